@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/CAbstractDatabase.h"
+#include "platform/Dialog.h"
+
+// The main window: the group list, the goods list, the chosen list, and the
+// conversion of the chosen goods into services. It owns the one connection
+// to the shop database.
+class CZolvandDlg : public CDialog {
+public:
+    // `programFolder` is where shop.ini and shop.db are looked for.
+    explicit CZolvandDlg(IDialogHost& host, const std::string& programFolder);
+    ~CZolvandDlg() override;
+
+    bool OnInitDialog() override;
+    void OnCommand(int id, int notification) override;
+    void OnSysCommand(int command) override;
+
+    // Start-up
+    bool ConnectToShopDatabase(std::string& error);
+
+    // Catalogue lists
+    bool FillGroupList(std::string& error);
+    void FillGoodsList();
+    bool IsGoodChosen(int id);
+    bool MoveSelectedGood(CListControl& source, CListControl& target, std::string& error);
+    void OnMoveToChosen();
+    void OnMoveToGoods();
+
+    // Eligibility checks
+    bool QueryScalar(const std::string& sql, std::string& error, std::string& value);
+    bool PrepareGoodConversion(int id, const std::string& name, std::string& output);
+
+    // Conversion run
+    void OnConvert();
+    bool ConvertChosenGoods(std::string& error);
+    bool CheckConversionPreconditions(std::string& error);
+
+    // Null while no connection is held.
+    CAbstractDatabase* Database() { return m_database.get(); }
+
+private:
+    CListControl& GroupList();
+    CListControl& GoodsList();
+    CListControl& ChosenList();
+
+    std::string m_programFolder;
+    std::unique_ptr<CAbstractDatabase> m_database;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The separator of this platform's paths.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// The full path of the running executable; empty when it cannot be read.
+std::string GetModuleFileName();
+
+// The executable's file name without its extension: the caption of every
+// message box.
+std::string GetApplicationName();
