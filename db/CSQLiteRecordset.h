@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "db/CAbstractRecordset.h"
+
+struct sqlite3_stmt;
+
+// A forward-only cursor over one prepared SQLite statement.
+class CSQLiteRecordset : public CAbstractRecordset {
+public:
+    CSQLiteRecordset() = default;
+    CSQLiteRecordset(const CSQLiteRecordset&) = delete;
+    CSQLiteRecordset& operator=(const CSQLiteRecordset&) = delete;
+
+    bool GetBlob(int column, void*& data, int& size) override;
+    bool GetBlobByName(const std::string& name, void*& data, int& size) override;
+    bool IsNull(int column) override;
+    std::string GetString(int column) override;
+    std::string GetStringByName(const std::string& name) override;
+    int GetInt(int column) override;
+    int GetIntByName(const std::string& name) override;
+    double GetDouble(int column) override;
+    double GetDoubleByName(const std::string& name) override;
+    bool IsInteger(int column) override;
+    bool IsFloat(int column) override;
+    bool IsText(int column) override;
+    int GetColumnCount() override;
+    std::string GetColumnName(int column) override;
+    bool MoveNext() override;
+    void Close() override;
+    bool IsOpen() override;
+
+    ~CSQLiteRecordset() override;
+
+    // Index of the first column whose name equals `name` regardless of letter
+    // case; -1 when none does.
+    int FindColumn(const std::string& name);
+
+private:
+    friend class CSQLiteDatabase;
+
+    int ColumnType(int column);
+
+    sqlite3_stmt* m_statement = nullptr;
+};
