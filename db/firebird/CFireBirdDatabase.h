@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "db/CAbstractDatabase.h"
+
+class CFireBirdRecordset;
+
+// One attachment to a database on a Firebird server and at most one
+// transaction on it. A statement that finds no transaction open runs in one
+// of its own; a recordset opened without one keeps it until its Close.
+class CFireBirdDatabase : public CAbstractDatabase {
+public:
+    CFireBirdDatabase();
+
+    bool ExecuteWithBlob(const std::string& sql, const void* data, int size,
+                         std::string& error) override;
+    bool ExecuteWithCallback(const std::string& sql, std::string& error, RowCallback callback,
+                             void* context) override;
+    bool OpenRecordset(const std::string& sql, std::string& error,
+                       std::unique_ptr<CAbstractRecordset>& recordset) override;
+    bool Execute(const std::string& sql, std::string& error) override;
+    bool Close() override;
+    bool IsConnected() override;
+    bool Open(const std::string& database, const std::string& user, const std::string& password,
+              std::string& error) override;
+    bool BeginTransaction(std::string& error) override;
+    bool CommitTransaction(std::string& error) override;
+    bool RollbackTransaction(std::string& error) override;
+    bool BeginWriteTransaction(const char* statement, std::string& error) override;
+    bool IsNetwork() override;
+
+    // `status` is a failed call's status vector (ISC_STATUS[20]); gives its
+    // messages joined by "; ".
+    virtual std::string FormatStatus(const void* status);
+
+    ~CFireBirdDatabase() override;
+
+private:
+    friend class CFireBirdRecordset;
+
+    // Starts a transaction with the library's default parameters.
+    bool StartDefaultTransaction(void* status);
+    void RollbackOwnTransaction();
+
+    // The client library's isc_db_handle and isc_tr_handle; 0 when none.
+    unsigned int m_database;
+    unsigned int m_transaction;
+};
