@@ -12,6 +12,10 @@ constexpr char kPathSeparator = '/';
 // The full path of the running executable; empty when it cannot be read.
 std::string GetModuleFileName();
 
+// The file name of `path` (what follows its last separator) up to its last
+// dot; the whole file name when it has no dot.
+std::string GetFileNameWithoutExtension(const std::string& path);
+
 // The executable's file name without its extension: the caption of every
 // message box.
 std::string GetApplicationName();
