@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "db/CSQLiteDatabase.h"
+#include "tests/db/SQLiteFixture.h"
+
+using namespace dbtest;
+
+class SQLiteTransactionTest : public SQLiteFixture {
+protected:
+    void SetUp() override {
+        SQLiteFixture::SetUp();
+        Run("create table t(x)");
+    }
+};
+
+TEST_F(SQLiteTransactionTest, CommitKeepsAndRollbackUndoes) {
+    std::string error = "untouched";
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(1)");
+    ASSERT_TRUE(db.CommitTransaction(error));
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(2)");
+    ASSERT_TRUE(db.RollbackTransaction(error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
+
+TEST_F(SQLiteTransactionTest, EndingWithoutBeginIsRefused) {
+    for (int commit : {1, 0}) {
+        std::string error = "previous text";
+        EXPECT_FALSE(commit ? db.CommitTransaction(error) : db.RollbackTransaction(error));
+        EXPECT_EQ(error, "No transaction started");
+        error = "previous text";
+        EXPECT_FALSE(db.EndTransaction(commit, error));
+        EXPECT_EQ(error, "No transaction started");
+    }
+}
+
+TEST_F(SQLiteTransactionTest, TransactionEndsOnce) {
+    std::string error;
+    ASSERT_TRUE(db.BeginTransaction(error));
+    ASSERT_TRUE(db.CommitTransaction(error)) << error;
+    EXPECT_FALSE(db.CommitTransaction(error));
+    EXPECT_EQ(error, "No transaction started");
+}
+
+TEST_F(SQLiteTransactionTest, EndTransactionChoosesCommitOrRollback) {
+    std::string error;
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(1)");
+    ASSERT_TRUE(db.EndTransaction(1, error)) << error;
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(2)");
+    ASSERT_TRUE(db.EndTransaction(0, error)) << error;
+    EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
+
+TEST_F(SQLiteTransactionTest, WriteTransactionIgnoresItsStatementAndCommits) {
+    std::string error = "untouched";
+    ASSERT_TRUE(db.BeginWriteTransaction("insert into t values(99)", error));
+    Run("insert into t values(1)");
+    ASSERT_TRUE(db.CommitTransaction(error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
+
+TEST_F(SQLiteTransactionTest, CloseRollsBackAnOpenTransaction) {
+    std::string error;
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(1)");
+    EXPECT_TRUE(db.Close());
+    EXPECT_FALSE(db.CommitTransaction(error));
+    EXPECT_EQ(error, "Not connected to the database");
+    EXPECT_EQ(QueryFresh("select count(*) from t"), (Rows{{"0"}}));
+}
+
+// A reader on another connection keeps its shared lock while its statement is
+// between rows, so "commit;" cannot take the exclusive lock and fails at once.
+class SQLiteFailedCommitTest : public SQLiteTransactionTest {
+protected:
+    void SetUp() override {
+        SQLiteTransactionTest::SetUp();
+        Run("insert into t values(1)");
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(reader, "select x from t", -1, &readerStatement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(readerStatement), SQLITE_ROW);
+    }
+
+    void TearDown() override {
+        ReleaseReader();
+        sqlite3_close(reader);
+    }
+
+    void ReleaseReader() {
+        sqlite3_finalize(readerStatement);
+        readerStatement = nullptr;
+    }
+
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* readerStatement = nullptr;
+};
+
+TEST_F(SQLiteFailedCommitTest, FlagStaysSetSoALaterCommitSucceeds) {
+    std::string error;
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(2)");
+
+    EXPECT_FALSE(db.CommitTransaction(error));
+    EXPECT_EQ(error, "database is locked");
+
+    ReleaseReader();
+    error = "untouched";
+    EXPECT_TRUE(db.CommitTransaction(error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(QueryFresh("select x from t order by x"), (Rows{{"1"}, {"2"}}));
+}
+
+TEST_F(SQLiteFailedCommitTest, RollbackAfterFailedCommitUndoes) {
+    std::string error;
+    ASSERT_TRUE(db.BeginTransaction(error));
+    Run("insert into t values(2)");
+    ASSERT_FALSE(db.EndTransaction(1, error));
+    EXPECT_EQ(error, "database is locked");
+
+    EXPECT_TRUE(db.RollbackTransaction(error)) << error;
+    ReleaseReader();
+    EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
