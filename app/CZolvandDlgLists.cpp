@@ -1,0 +1,121 @@
+#include "app/CZolvandDlg.h"
+
+#include "app/IntToString.h"
+
+namespace {
+
+constexpr int kAllGoodsGroup = -2;
+constexpr int kGoodsWithoutGroup = -1;
+
+const char kGroupStatement[] = "SELECT id, name FROM good_groups WHERE is_deleted=0 ORDER BY name";
+const char kAllGoodsStatement[] =
+    "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
+
+std::string GoodsOfGroupStatement(int group) {
+    return "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 AND group_id=" +
+           IntToString(group) + " ORDER BY name";
+}
+
+void AppendEntry(CListControl& list, const std::string& text, int data) {
+    int index = list.InsertString(-1, text);
+    list.SetItemData(index, data);
+}
+
+}  // namespace
+
+bool CZolvandDlg::FillGroupList(std::string& error) {
+    CListControl& groups = GroupList();
+    groups.ResetContent();
+    if (!m_database) {
+        error = "База данных не открыта";
+        return false;
+    }
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!m_database->OpenRecordset(kGroupStatement, error, recordset)) {
+        return false;
+    }
+    groups.InsertString(0, "<все товары>");
+    groups.SetItemData(0, kAllGoodsGroup);
+    groups.InsertString(1, "<товары без группы>");
+    groups.SetItemData(1, kGoodsWithoutGroup);
+    groups.SetCurSel(0);
+    while (recordset->MoveNext()) {
+        AppendEntry(groups, recordset->GetString(1), recordset->GetInt(0));
+    }
+    recordset->Close();
+    return true;
+}
+
+int CZolvandDlg::SelectedGroupValue() {
+    int selected = GroupList().GetCurSel();
+    return selected < 0 ? kGoodsWithoutGroup : GroupList().GetItemData(selected);
+}
+
+void CZolvandDlg::FillGoodsList() {
+    CListControl& goods = GoodsList();
+    goods.ResetContent();
+    if (!m_database) {
+        MessageBox("Нет соединения с базой данных");
+        return;
+    }
+    const int group = SelectedGroupValue();
+    const std::string statement =
+        group == kAllGoodsGroup ? std::string(kAllGoodsStatement) : GoodsOfGroupStatement(group);
+    std::string error;
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!m_database->OpenRecordset(statement, error, recordset)) {
+        MessageBox("Не удалось получить список товаров из базы данных: " + error);
+        return;
+    }
+    while (recordset->MoveNext()) {
+        const int id = recordset->GetInt(0);
+        if (IsGoodChosen(id)) {
+            continue;
+        }
+        AppendEntry(goods, recordset->GetString(1), id);
+    }
+    recordset->Close();
+    goods.SetCurSel(0);
+}
+
+bool CZolvandDlg::IsGoodChosen(int id) {
+    CListControl& chosen = ChosenList();
+    for (int i = 0; i < chosen.GetCount(); ++i) {
+        if (chosen.GetItemData(i) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CZolvandDlg::MoveSelectedGood(CListControl& source, CListControl& target, std::string& error) {
+    const int index = source.GetCurSel();
+    if (index < 0) {
+        error = "Пожалуйста, выберите товар для переноса";
+        return false;
+    }
+    const int data = source.GetItemData(index);
+    const std::string text = source.GetText(index);
+    source.DeleteString(index);
+    // The entry that followed the moved one, or the new last entry.
+    source.SetCurSel(index < source.GetCount() ? index : source.GetCount() - 1);
+
+    int moved = target.InsertString(-1, text);
+    target.SetItemData(moved, data);
+    target.SetCurSel(moved);
+    return true;
+}
+
+void CZolvandDlg::OnMoveToChosen() {
+    std::string error;
+    if (!MoveSelectedGood(GoodsList(), ChosenList(), error)) {
+        MessageBox(error);
+    }
+}
+
+void CZolvandDlg::OnMoveToGoods() {
+    std::string error;
+    if (!MoveSelectedGood(ChosenList(), GoodsList(), error)) {
+        MessageBox(error);
+    }
+}

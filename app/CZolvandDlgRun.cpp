@@ -1,0 +1,99 @@
+#include "app/CZolvandDlg.h"
+#include "platform/NamedObject.h"
+
+namespace {
+
+// Exists while the shop program Кельвора-Магазин runs on this computer.
+const char kShopProgramMarker[] = "Local\\{08D810C7-0AA9-402f-A776-E898EB940470}";
+
+const char kDatabaseIdStatement[] =
+    "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'";
+const char kSyncroFolderStatement[] =
+    "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'";
+
+// A database that takes part in synchronisation has an identifier and a folder
+// to exchange changes through; an identifier of the single letter "я" counts
+// as none.
+bool IsSetUpForSynchronisation(const std::string& databaseId, const std::string& syncroFolder) {
+    if (databaseId.empty() || databaseId == "я") {
+        return false;
+    }
+    return !syncroFolder.empty();
+}
+
+}  // namespace
+
+void CZolvandDlg::OnConvert() {
+    std::string error;
+    if (ConvertChosenGoods(error)) {
+        MessageBox("Выбранные вами товары превращены в услуги");
+        ChosenList().ResetContent();
+    } else {
+        MessageBox(error);
+    }
+}
+
+bool CZolvandDlg::ConvertChosenGoods(std::string& error) {
+    if (!CheckConversionPreconditions(error)) {
+        return false;
+    }
+    if (!m_database->BeginTransaction(error)) {
+        return false;
+    }
+    CListControl& chosen = ChosenList();
+    std::string script;
+    std::string goodText;
+    for (int i = 0; i < chosen.GetCount(); ++i) {
+        if (!PrepareGoodConversion(chosen.GetItemData(i), chosen.GetText(i), goodText)) {
+            m_database->RollbackTransaction(error);
+            error = goodText;
+            return false;
+        }
+        script += goodText;
+    }
+    if (!m_database->Execute(script, error)) {
+        std::string rollbackError;
+        m_database->RollbackTransaction(rollbackError);
+        return false;
+    }
+    return m_database->CommitTransaction(error);
+}
+
+bool CZolvandDlg::CheckConversionPreconditions(std::string& error) {
+    if (!m_database) {
+        error = "Нет связи с базой данных";
+        return false;
+    }
+    if (ChosenList().GetCount() == 0) {
+        error = "Вы не выбрали ни одного товара для перевода в услуги, операция невозможна";
+        return false;
+    }
+    if (!m_database->IsNetwork() && NamedObjectExists(kShopProgramMarker)) {
+        error =
+            "Пожалуйста, закройте программу Кельвора-Магазин. Одновременная работа этой программы "
+            "и программы Кельвора на одном компьютере невозможна";
+        return false;
+    }
+    std::string databaseId;
+    if (!QueryScalar(kDatabaseIdStatement, error, databaseId)) {
+        error = "Не удалось определить настройки синхронизации (1) в текущей базе данных";
+        return false;
+    }
+    std::string syncroFolder;
+    if (!QueryScalar(kSyncroFolderStatement, error, syncroFolder)) {
+        error = "Не удалось определить настройки синхронизации (2) в текущей базе данных";
+        return false;
+    }
+    if (IsSetUpForSynchronisation(databaseId, syncroFolder)) {
+        const char question[] =
+            "На этом компьютере настроена синхронизация базы данных. При таких настройках "
+            "превращать товары в услуги нужно на том компьютере, где вы обычно изменяете "
+            "справочники, и откуда эти изменения потом будут переданы на другие компьютеры "
+            "предприятия.\r\n\r\nПревратить товары в услуги?";
+        if (MessageBox(question, kMessageBoxYesNo) != kIdYes) {
+            error = "Прервано пользователем";
+            return false;
+        }
+    }
+    return true;
+}
