@@ -4,6 +4,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h maps GetModuleFileName to GetModuleFileNameA, which would rename
+// the function defined here.
+#undef GetModuleFileName
 #else
 #include <unistd.h>
 #endif

@@ -10,6 +10,8 @@ constexpr char kPathSeparator = '/';
 #endif
 
 // The full path of the running executable; empty when it cannot be read.
+// A Windows source that includes windows.h must #undef GetModuleFileName
+// before calling this.
 std::string GetModuleFileName();
 
 // The file name of `path` (what follows its last separator) up to its last
