@@ -2,65 +2,395 @@
 
 #include <ibase.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "db/firebird/BuildDatabaseParameterBuffer.h"
+#include "db/firebird/CFireBirdRecordset.h"
+#include "db/firebird/SplitOutsideQuotes.h"
+
+static_assert(sizeof(isc_db_handle) == sizeof(unsigned int), "handles are kept as unsigned int");
+
 namespace {
-const char kNotReady[] = "The Firebird backend is not built yet";
+
+const int kStatusLength = 20;
+const unsigned short kDialect = 1;
+const unsigned short kSegmentSize = 1024;
+const std::size_t kMessageBufferSize = 1024;
+
+const char kWriteTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                            isc_tpb_rec_version, isc_tpb_nowait};
+
+typedef ISC_STATUS StatusVector[kStatusLength];
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) {
+        ++begin;
+    }
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
 }
+
+std::string WithNullForMarkers(const std::string& sql) {
+    std::string result;
+    for (char c : sql) {
+        if (c == '?') {
+            result += "NULL";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+bool SegmentWriteFailed(ISC_STATUS result, const StatusVector status) {
+    return result != 0 || (status[0] == isc_arg_gds && status[1] != 0);
+}
+
+XSQLDA* NewDescriptor(short entries) {
+    XSQLDA* descriptor = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(entries)));
+    if (descriptor != nullptr) {
+        descriptor->version = SQLDA_VERSION1;
+        descriptor->sqln = entries;
+    }
+    return descriptor;
+}
+
+// The statement that ExecuteWithBlob allocates and always releases.
+class StatementGuard {
+public:
+    explicit StatementGuard(isc_stmt_handle& handle) : m_handle(handle) {}
+    ~StatementGuard() {
+        if (m_handle != 0) {
+            StatusVector status = {0};
+            isc_dsql_free_statement(status, &m_handle, DSQL_drop);
+        }
+    }
+
+private:
+    isc_stmt_handle& m_handle;
+};
+
+}  // namespace
 
 CFireBirdDatabase::CFireBirdDatabase() : m_database(0), m_transaction(0) {}
 
-bool CFireBirdDatabase::ExecuteWithBlob(const std::string&, const void*, int, std::string& error) {
-    error = kNotReady;
-    return false;
+bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data, int size,
+                                        std::string& error) {
+    if (size == 0) {
+        return Execute(WithNullForMarkers(sql), error);
+    }
+    StatusVector status = {0};
+    isc_stmt_handle statement = 0;
+    if (isc_dsql_allocate_statement(status, &m_database, &statement) != 0) {
+        error = "Не удалось создать SQL statement: " + FormatStatus(status);
+        return false;
+    }
+    StatementGuard releaseStatement(statement);
+    const bool ownTransaction = m_transaction == 0;
+    if (ownTransaction && !StartDefaultTransaction(status)) {
+        error = "Не удалось начать транзакцию: " + FormatStatus(status);
+        return false;
+    }
+    isc_blob_handle blob = 0;
+    ISC_QUAD blobId = {0, 0};
+    if (isc_create_blob2(status, &m_database, &m_transaction, &blob, &blobId, 0, nullptr) != 0) {
+        error = "Не удалось создать BLOB в базе данных: " + FormatStatus(status);
+        if (ownTransaction) {
+            RollbackOwnTransaction();
+        }
+        return false;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    for (int written = 0; written < size;) {
+        const int left = size - written;
+        const unsigned short length =
+            left < kSegmentSize ? static_cast<unsigned short>(left) : kSegmentSize;
+        const ISC_STATUS result = isc_put_segment(status, &blob, length, bytes + written);
+        if (SegmentWriteFailed(result, status)) {
+            error = "Не удалось записать блок данных при записи BLOB в базу данных: " +
+                    FormatStatus(status);
+            StatusVector ignored = {0};
+            isc_close_blob(ignored, &blob);
+            if (ownTransaction) {
+                RollbackOwnTransaction();
+            }
+            return false;
+        }
+        written += length;
+    }
+    if (isc_close_blob(status, &blob) != 0) {
+        error = "Не удалось закрыть BLOB в базе данных: " + FormatStatus(status);
+        if (ownTransaction) {
+            RollbackOwnTransaction();
+        }
+        return false;
+    }
+    std::unique_ptr<XSQLDA, decltype(&std::free)> parameters(NewDescriptor(1), &std::free);
+    if (isc_dsql_prepare(status, &m_transaction, &statement, 0, sql.c_str(), kDialect,
+                         parameters.get()) != 0 ||
+        isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, parameters.get()) != 0) {
+        error = FormatStatus(status);
+        if (ownTransaction) {
+            RollbackOwnTransaction();
+        }
+        return false;
+    }
+    if (parameters->sqld != 1) {
+        error =
+            "Внутренняя ошибка программы (FireBird): количество формальных параметров "
+            "SQL-запроса больше количества фактических";
+        if (ownTransaction) {
+            RollbackOwnTransaction();
+        }
+        return false;
+    }
+    short notNull = 0;
+    XSQLVAR& parameter = parameters->sqlvar[0];
+    parameter.sqltype = SQL_BLOB + 1;
+    parameter.sqllen = sizeof(ISC_QUAD);
+    parameter.sqldata = reinterpret_cast<ISC_SCHAR*>(&blobId);
+    parameter.sqlind = &notNull;
+    if (isc_dsql_execute_immediate(status, &m_database, &m_transaction, 0, sql.c_str(), kDialect,
+                                   parameters.get()) != 0) {
+        error = FormatStatus(status);
+        if (ownTransaction) {
+            RollbackOwnTransaction();
+        }
+        return false;
+    }
+    if (ownTransaction && isc_commit_transaction(status, &m_transaction) != 0) {
+        error = FormatStatus(status);
+        RollbackOwnTransaction();
+        return false;
+    }
+    return true;
 }
-bool CFireBirdDatabase::ExecuteWithCallback(const std::string&, std::string& error, RowCallback,
-                                            void*) {
-    error = kNotReady;
-    return false;
+
+bool CFireBirdDatabase::ExecuteWithCallback(const std::string& sql, std::string& error,
+                                            RowCallback callback, void* context) {
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!OpenRecordset(sql, error, recordset)) {
+        return false;
+    }
+    std::vector<std::string> names;
+    std::vector<char*> namePointers;
+    bool stopped = false;
+    while (!stopped && recordset->MoveNext()) {
+        const int count = recordset->GetColumnCount();
+        if (names.empty() && count > 0) {
+            for (int i = 0; i < count; ++i) {
+                names.push_back(recordset->GetColumnName(i));
+            }
+            for (std::string& name : names) {
+                namePointers.push_back(&name[0]);
+            }
+        }
+        std::vector<std::string> values;
+        std::vector<char*> valuePointers;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(recordset->GetString(i));
+        }
+        for (std::string& value : values) {
+            valuePointers.push_back(&value[0]);
+        }
+        stopped = callback(context, count, valuePointers.data(), namePointers.data()) != 0;
+    }
+    recordset.reset();
+    return !stopped;
 }
-bool CFireBirdDatabase::OpenRecordset(const std::string&, std::string& error,
-                                      std::unique_ptr<CAbstractRecordset>&) {
-    error = kNotReady;
-    return false;
+
+bool CFireBirdDatabase::OpenRecordset(const std::string& sql, std::string& error,
+                                      std::unique_ptr<CAbstractRecordset>& recordset) {
+    recordset.reset();
+    std::unique_ptr<CFireBirdRecordset> opened(new CFireBirdRecordset(this));
+    if (!opened->AllocateStatement(error) || !opened->JoinOrStartTransaction(error) ||
+        !opened->PrepareAndDescribe(sql, error)) {
+        return false;
+    }
+    opened->SetUpColumnBuffers();
+    if (!opened->ExecuteQuery(error)) {
+        return false;
+    }
+    recordset = std::move(opened);
+    return true;
 }
-bool CFireBirdDatabase::Execute(const std::string&, std::string& error) {
-    error = kNotReady;
-    return false;
+
+bool CFireBirdDatabase::Execute(const std::string& sql, std::string& error) {
+    std::vector<std::string> pieces;
+    SplitOutsideQuotes(sql, pieces, ';');
+    StatusVector status = {0};
+    const bool ownTransaction = m_transaction == 0;
+    if (ownTransaction && !StartDefaultTransaction(status)) {
+        error = FormatStatus(status);
+        return false;
+    }
+    for (const std::string& piece : pieces) {
+        const std::string statement = Trimmed(piece);
+        if (statement.empty()) {
+            continue;
+        }
+        if (isc_dsql_execute_immediate(status, &m_database, &m_transaction, 0, statement.c_str(),
+                                       kDialect, nullptr) != 0) {
+            error = FormatStatus(status);
+            if (ownTransaction) {
+                RollbackOwnTransaction();
+            }
+            return false;
+        }
+    }
+    if (ownTransaction && isc_commit_transaction(status, &m_transaction) != 0) {
+        error = FormatStatus(status);
+        RollbackOwnTransaction();
+        return false;
+    }
+    return true;
 }
+
 bool CFireBirdDatabase::Close() {
-    return false;
+    if (m_transaction != 0) {
+        return false;
+    }
+    StatusVector status = {0};
+    if (isc_detach_database(status, &m_database) != 0) {
+        return false;
+    }
+    m_database = 0;
+    return true;
 }
+
 bool CFireBirdDatabase::IsConnected() {
     return m_database != 0;
 }
-bool CFireBirdDatabase::Open(const std::string&, const std::string&, const std::string&,
-                             std::string& error) {
-    error = kNotReady;
-    return false;
+
+bool CFireBirdDatabase::Open(const std::string& database, const std::string& user,
+                             const std::string& password, std::string& error) {
+    if (m_database != 0) {
+        error = "Already connected to the database";
+        return false;
+    }
+    std::string parameters;
+    if (!BuildDatabaseParameterBuffer(user, password, parameters, error)) {
+        return false;
+    }
+    StatusVector status = {0};
+    if (isc_attach_database(status, 0, database.c_str(), &m_database,
+                            static_cast<short>(parameters.size()), parameters.data()) != 0) {
+        error = FormatStatus(status);
+        m_database = 0;
+        return false;
+    }
+    return true;
 }
+
 bool CFireBirdDatabase::BeginTransaction(std::string& error) {
-    error = kNotReady;
-    return false;
+    if (m_transaction != 0) {
+        error = "Transaction already started";
+        return false;
+    }
+    StatusVector status = {0};
+    if (!StartDefaultTransaction(status)) {
+        error = FormatStatus(status);
+        return false;
+    }
+    return true;
 }
+
 bool CFireBirdDatabase::CommitTransaction(std::string& error) {
-    error = kNotReady;
-    return false;
+    StatusVector status = {0};
+    if (isc_commit_transaction(status, &m_transaction) != 0) {
+        error = FormatStatus(status);
+        return false;
+    }
+    m_transaction = 0;
+    return true;
 }
+
 bool CFireBirdDatabase::RollbackTransaction(std::string& error) {
-    error = kNotReady;
-    return false;
+    StatusVector status = {0};
+    if (isc_rollback_transaction(status, &m_transaction) != 0) {
+        error = FormatStatus(status);
+        return false;
+    }
+    m_transaction = 0;
+    return true;
 }
-bool CFireBirdDatabase::BeginWriteTransaction(const char*, std::string& error) {
-    error = kNotReady;
-    return false;
+
+bool CFireBirdDatabase::BeginWriteTransaction(const char* statement, std::string& error) {
+    if (m_transaction != 0) {
+        error = "We already have an active database transaction";
+        return false;
+    }
+    StatusVector status = {0};
+    if (isc_start_transaction(status, &m_transaction, 1, &m_database,
+                              static_cast<unsigned short>(sizeof kWriteTransactionParameters),
+                              kWriteTransactionParameters) != 0) {
+        error = FormatStatus(status);
+        m_transaction = 0;
+        return false;
+    }
+    if (statement == nullptr) {
+        return true;
+    }
+    if (!Execute(statement, error)) {
+        std::string ignored;
+        RollbackTransaction(ignored);
+        return false;
+    }
+    return true;
 }
+
 bool CFireBirdDatabase::IsNetwork() {
     return true;
 }
-std::string CFireBirdDatabase::FormatStatus(const void*) {
-    return std::string();
+
+std::string CFireBirdDatabase::FormatStatus(const void* status) {
+    const ISC_STATUS* cursor = static_cast<const ISC_STATUS*>(status);
+    std::string text;
+    char message[kMessageBufferSize];
+    while (fb_interpret(message, sizeof message, &cursor) != 0) {
+        text += message;
+        text += "; ";
+    }
+    if (text.size() > 2) {
+        text.resize(text.size() - 2);
+    }
+    return text;
 }
-CFireBirdDatabase::~CFireBirdDatabase() {}
-bool CFireBirdDatabase::StartDefaultTransaction(void*) {
-    return false;
+
+// A client library left attached when the process exits may crash inside its
+// own clean-up, so a transaction still held here is rolled back to let the
+// attachment go.
+CFireBirdDatabase::~CFireBirdDatabase() {
+    if (m_database == 0) {
+        return;
+    }
+    StatusVector status = {0};
+    if (m_transaction != 0) {
+        isc_rollback_transaction(status, &m_transaction);
+    }
+    if (isc_detach_database(status, &m_database) == 0) {
+        m_database = 0;
+    }
 }
-void CFireBirdDatabase::RollbackOwnTransaction() {}
+
+bool CFireBirdDatabase::StartDefaultTransaction(void* status) {
+    if (isc_start_transaction(static_cast<ISC_STATUS*>(status), &m_transaction, 1, &m_database, 0,
+                              nullptr) != 0) {
+        m_transaction = 0;
+        return false;
+    }
+    return true;
+}
+
+void CFireBirdDatabase::RollbackOwnTransaction() {
+    StatusVector ignored = {0};
+    isc_rollback_transaction(ignored, &m_transaction);
+    m_transaction = 0;
+}
