@@ -13,6 +13,26 @@ namespace dbtest {
 
 typedef std::vector<std::vector<std::string>> Rows;
 
+// Every row of a query as texts, read through a recordset of `database`.
+inline Rows QueryOn(CAbstractDatabase& database, const std::string& sql) {
+    Rows rows;
+    std::string error;
+    std::unique_ptr<CAbstractRecordset> recordset;
+    EXPECT_TRUE(database.OpenRecordset(sql, error, recordset)) << sql << ": " << error;
+    if (!recordset) {
+        return rows;
+    }
+    while (recordset->MoveNext()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < recordset->GetColumnCount(); ++i) {
+            row.push_back(recordset->GetString(i));
+        }
+        rows.push_back(row);
+    }
+    recordset->Close();
+    return rows;
+}
+
 // A connection to a fresh shop.db in a folder of its own.
 class SQLiteFixture : public ::testing::Test {
 protected:
@@ -27,27 +47,8 @@ protected:
         ASSERT_TRUE(db.Execute(sql, error)) << sql << ": " << error;
     }
 
-    // Every row of a query as texts, read through a recordset of the connection.
+    // Every row of a query as texts.
     Rows Query(const std::string& sql) { return QueryOn(db, sql); }
-
-    static Rows QueryOn(CAbstractDatabase& database, const std::string& sql) {
-        Rows rows;
-        std::string error;
-        std::unique_ptr<CAbstractRecordset> recordset;
-        EXPECT_TRUE(database.OpenRecordset(sql, error, recordset)) << sql << ": " << error;
-        if (!recordset) {
-            return rows;
-        }
-        while (recordset->MoveNext()) {
-            std::vector<std::string> row;
-            for (int i = 0; i < recordset->GetColumnCount(); ++i) {
-                row.push_back(recordset->GetString(i));
-            }
-            rows.push_back(row);
-        }
-        recordset->Close();
-        return rows;
-    }
 
     // The same file as seen by a connection of its own.
     Rows QueryFresh(const std::string& sql) {
