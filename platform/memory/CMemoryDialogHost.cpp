@@ -28,6 +28,9 @@ void CMemoryDialogHost::EndModal(CDialog& dialog, int result) {
 int CMemoryDialogHost::ShowMessageBox(CDialog*, const std::string& caption, const std::string& text,
                                       MessageBoxButtons buttons) {
     m_messages.push_back(Message{caption, text, buttons});
+    if (m_messageObserver) {
+        m_messageObserver(m_messages.back());
+    }
     if (buttons != kMessageBoxYesNo) {
         return kIdOk;
     }

@@ -39,6 +39,10 @@ public:
     // What RunModal does between OnInitDialog and its return.
     void SetSession(Session session) { m_session = std::move(session); }
     void SetHasSystemMenu(bool hasSystemMenu) { m_hasSystemMenu = hasSystemMenu; }
+    // Called with every message while its box is open, before it is answered.
+    void SetMessageObserver(std::function<void(const Message&)> observer) {
+        m_messageObserver = std::move(observer);
+    }
     // The answer to the next Yes/No question; a question with none queued is
     // answered kIdNo and counted in UnexpectedQuestions().
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
@@ -70,6 +74,7 @@ private:
     CDialog& Current();
 
     Session m_session;
+    std::function<void(const Message&)> m_messageObserver;
     bool m_hasSystemMenu = true;
     std::deque<int> m_answers;
     CDialog* m_current = nullptr;

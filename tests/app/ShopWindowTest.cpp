@@ -1,0 +1,104 @@
+#include "tests/app/ShopWindowTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "db/CSQLiteDatabase.h"
+
+void ShopWindowTest::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolvand-app-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "no temporary folder";
+    m_folder = pattern;
+}
+
+void ShopWindowTest::TearDown() {
+    m_window.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+void ShopWindowTest::WriteShop(const CShopDatabaseBuilder& shop) {
+    std::string error;
+    ASSERT_TRUE(shop.WriteSQLiteFile(DatabasePath(), error)) << error;
+}
+
+void ShopWindowTest::WriteSettingsFile(const std::string& content) {
+    std::ofstream file(FolderPath("shop.ini"), std::ios::binary | std::ios::trunc);
+    file << content;
+    ASSERT_TRUE(file.flush()) << "cannot write shop.ini";
+}
+
+void ShopWindowTest::ExecuteOnShop(const std::string& sql) {
+    CSQLiteDatabase database;
+    std::string error;
+    ASSERT_TRUE(database.Open(DatabasePath(), "", "", error)) << error;
+    ASSERT_TRUE(database.Execute(sql, error)) << error;
+}
+
+std::string ShopWindowTest::QueryShop(const std::string& sql) {
+    CSQLiteDatabase database;
+    std::string error;
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!database.Open(DatabasePath(), "", "", error) ||
+        !database.OpenRecordset(sql, error, recordset)) {
+        ADD_FAILURE() << sql << ": " << error;
+        return std::string();
+    }
+    std::string value = recordset->MoveNext() ? recordset->GetString(0) : std::string();
+    recordset->Close();
+    return value;
+}
+
+CZolvandDlg& ShopWindowTest::OpenWindow() {
+    m_window = std::make_unique<CZolvandDlg>(m_host, m_folder);
+    m_host.Open(*m_window);
+    return *m_window;
+}
+
+CZolvandDlg& ShopWindowTest::OpenWindowWithoutConnection() {
+    WriteSettingsFile("[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=127.0.0.1/1\r\n");
+    OpenWindow();
+    EXPECT_EQ(m_window->Database(), nullptr);
+    EXPECT_EQ(m_host.Messages().size(), 1u);
+    m_host.ClearMessages();
+    return *m_window;
+}
+
+void ShopWindowTest::Choose(int id) {
+    std::vector<int> ids = Ids(IDC_GOODS_LIST);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id) {
+            m_host.Select(IDC_GOODS_LIST, static_cast<int>(i));
+            m_host.Press(IDC_MOVE_TO_CHOSEN);
+            return;
+        }
+    }
+    ADD_FAILURE() << "good " << id << " is not in the goods list";
+}
+
+void ShopWindowTest::ChooseAll(const std::vector<int>& ids) {
+    for (int id : ids) {
+        Choose(id);
+    }
+}
+
+std::vector<std::string> ShopWindowTest::Texts(int listId) {
+    std::vector<std::string> texts;
+    for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
+        texts.push_back(entry.text);
+    }
+    return texts;
+}
+
+std::vector<int> ShopWindowTest::Ids(int listId) {
+    std::vector<int> ids;
+    for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
+        ids.push_back(entry.data);
+    }
+    return ids;
+}
+
+std::string ShopWindowTest::LastMessage() const {
+    return m_host.Messages().empty() ? std::string() : m_host.Messages().back().text;
+}

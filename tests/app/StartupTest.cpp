@@ -1,0 +1,155 @@
+#include <fstream>
+#include "app/AccountSettings.h"
+
+#include "tests/app/ShopWindowTest.h"
+#include "tests/support/DemoShop.h"
+
+namespace {
+
+const char kConnectionFailed[] = "Не удалось соединиться с базой данных: ";
+const char kGroupListFailed[] = "Не удалось получить список групп товаров из базы данных: ";
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+using StartupTest = ShopWindowTest;
+
+TEST_F(StartupTest, OpensOnTheLocalShopWithMenuIconAndBothLists) {
+    WriteShop(DemoShop());
+    OpenWindow();
+
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(m_host.SystemMenu().size(), 2u);
+    EXPECT_TRUE(m_host.SystemMenu()[0].separator);
+    EXPECT_FALSE(m_host.SystemMenu()[1].separator);
+    EXPECT_EQ(m_host.SystemMenu()[1].command, IDM_ABOUTBOX);
+    EXPECT_EQ(m_host.SystemMenu()[1].text, "&О проекте Zolvand...");
+    EXPECT_EQ(m_host.Icons(), std::vector<int>{IDR_MAINFRAME});
+
+    ASSERT_NE(m_window->Database(), nullptr);
+    EXPECT_FALSE(m_window->Database()->IsNetwork());
+    EXPECT_EQ(Selection(IDC_GROUP_LIST), 0);
+    EXPECT_FALSE(Texts(IDC_GOODS_LIST).empty());
+    EXPECT_EQ(Selection(IDC_GOODS_LIST), 0);
+    EXPECT_TRUE(Texts(IDC_CHOSEN_LIST).empty());
+    EXPECT_FALSE(m_host.IsEnded());
+}
+
+TEST_F(StartupTest, WindowWithoutSystemMenuGetsNoAboutEntry) {
+    WriteShop(DemoShop());
+    m_host.SetHasSystemMenu(false);
+    OpenWindow();
+    EXPECT_TRUE(m_host.SystemMenu().empty());
+    EXPECT_EQ(m_host.Icons(), std::vector<int>{IDR_MAINFRAME});
+}
+
+TEST_F(StartupTest, MissingShopDatabaseIsCreatedEmptyAndTheGroupListFails) {
+    OpenWindow();
+
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], std::string(kGroupListFailed) + "no such table: good_groups");
+    EXPECT_EQ(m_host.Messages()[0].buttons, kMessageBoxOk);
+    EXPECT_NE(m_window->Database(), nullptr);
+    EXPECT_TRUE(std::ifstream(DatabasePath()).good());
+    EXPECT_TRUE(Texts(IDC_GROUP_LIST).empty());
+    EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
+}
+
+TEST_F(StartupTest, FailingGoodsListLeavesTheGroupsListed) {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Напитки").OmitTable("goods");
+    WriteShop(shop);
+    OpenWindow();
+
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0],
+              "Не удалось получить список товаров из базы данных: no such table: goods");
+    EXPECT_EQ(Texts(IDC_GROUP_LIST).size(), 3u);
+    EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
+    EXPECT_EQ(Selection(IDC_GOODS_LIST), -1);
+}
+
+struct NetworkModeCase {
+    const char* settings;
+    bool network;
+};
+
+class NetworkModeTest : public ShopWindowTest,
+                        public ::testing::WithParamInterface<NetworkModeCase> {};
+
+TEST_P(NetworkModeTest, ModeChoosesTheBackend) {
+    WriteShop(DemoShop());
+    WriteSettingsFile(GetParam().settings);
+    OpenWindow();
+
+    if (GetParam().network) {
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(StartsWith(Messages()[0], kConnectionFailed)) << Messages()[0];
+        EXPECT_EQ(Messages()[0].find(GetFirebirdPassword()), std::string::npos);
+        EXPECT_EQ(m_window->Database(), nullptr);
+        EXPECT_TRUE(Texts(IDC_GROUP_LIST).empty());
+        EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
+    } else {
+        EXPECT_TRUE(Messages().empty()) << Messages()[0];
+        ASSERT_NE(m_window->Database(), nullptr);
+        EXPECT_FALSE(m_window->Database()->IsNetwork());
+        EXPECT_FALSE(Texts(IDC_GROUP_LIST).empty());
+    }
+}
+
+// The address refuses at once, so a chosen server fails without waiting.
+#define SERVER "FIREBIRD SERVER ADDRESS=127.0.0.1/1\r\n"
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NetworkModeTest,
+    ::testing::Values(NetworkModeCase{"[General]\r\nNETWORK MODE=1\r\n" SERVER, true},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=2\r\n" SERVER, true},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=-1\r\n" SERVER, true},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=1x\r\n" SERVER, true},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=\t 1\r\n" SERVER, true},
+                      NetworkModeCase{"[general]\r\nnetwork mode=1\r\n" SERVER, true},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=99999999999\r\n" SERVER, true},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=0\r\n" SERVER, false},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=yes\r\n" SERVER, false},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=x1\r\n" SERVER, false},
+                      NetworkModeCase{"[General]\r\nNETWORK MODE=\r\n" SERVER, false},
+                      NetworkModeCase{"[Other]\r\nNETWORK MODE=1\r\n" SERVER, false},
+                      NetworkModeCase{"\x01\xFF\xFE garbage [[[ =\r\n\x00\x00==\n", false},
+                      NetworkModeCase{"", false}));
+#undef SERVER
+
+TEST_F(StartupTest, NoSettingsFileMeansTheLocalShop) {
+    WriteShop(DemoShop());
+    OpenWindow();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(m_window->Database(), nullptr);
+    EXPECT_FALSE(m_window->Database()->IsNetwork());
+}
+
+TEST_F(StartupTest, CloseEndsWithCancelButConvertDoesNot) {
+    WriteShop(DemoShop());
+    OpenWindow();
+
+    m_host.Press(kIdOk);
+    EXPECT_FALSE(m_host.IsEnded());
+    m_host.Press(kIdCancel);
+    EXPECT_TRUE(m_host.IsEnded());
+    EXPECT_EQ(m_host.Result(), kIdCancel);
+}
+
+TEST_F(StartupTest, AboutCommandOpensTheAboutBoxAndOtherCommandsPassOn) {
+    WriteShop(DemoShop());
+    OpenWindow();
+
+    m_host.SysCommand(IDM_ABOUTBOX);
+    m_host.SysCommand(IDM_ABOUTBOX | 0x000F);
+    EXPECT_EQ(m_host.NestedDialogs(), (std::vector<int>{IDD_ABOUTBOX, IDD_ABOUTBOX}));
+    EXPECT_FALSE(m_host.IsEnded());
+
+    m_host.SysCommand(kSysCommandClose);
+    EXPECT_EQ(m_host.NestedDialogs().size(), 2u);
+    EXPECT_TRUE(m_host.IsEnded());
+    EXPECT_EQ(m_host.Result(), kIdCancel);
+}
