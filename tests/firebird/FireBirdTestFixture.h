@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "db/firebird/CFireBirdDatabase.h"
+#include "tests/firebird/server/DropUserTables.h"
+#include "tests/firebird/server/SharedTestServer.h"
+
+// A connection to the shared server's shop database, emptied of every table.
+class FireBirdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(StartSharedTestServer(error)) << error;
+        ASSERT_TRUE(Connect(m_database, error)) << error;
+        ASSERT_TRUE(DropUserTables(m_database, error)) << error;
+    }
+
+    void TearDown() override {
+        std::string ignored;
+        m_database.RollbackTransaction(ignored);
+        m_database.Close();
+    }
+
+    static bool Connect(CFireBirdDatabase& database, std::string& error) {
+        CFireBirdTestServer& server = SharedTestServer();
+        return database.Open(server.ConnectionText(), server.User(), server.Password(), error);
+    }
+
+    void Run(const std::string& sql) {
+        std::string error;
+        ASSERT_TRUE(m_database.Execute(sql, error)) << sql << ": " << error;
+    }
+
+    std::unique_ptr<CAbstractRecordset> Query(const std::string& sql) {
+        std::string error;
+        std::unique_ptr<CAbstractRecordset> recordset;
+        EXPECT_TRUE(m_database.OpenRecordset(sql, error, recordset)) << sql << ": " << error;
+        return recordset;
+    }
+
+    // Read through an attachment of its own, so only committed rows count.
+    static std::string CommittedScalar(const std::string& sql) {
+        CFireBirdDatabase other;
+        std::string error;
+        if (!Connect(other, error)) {
+            return "connect failed: " + error;
+        }
+        std::unique_ptr<CAbstractRecordset> recordset;
+        if (!other.OpenRecordset(sql, error, recordset)) {
+            return "query failed: " + error;
+        }
+        std::string value = recordset->MoveNext() ? recordset->GetString(0) : "no row";
+        recordset->Close();
+        recordset.reset();
+        other.Close();
+        return value;
+    }
+
+    bool HasTransaction() {
+        std::string error;
+        if (m_database.BeginTransaction(error)) {
+            m_database.RollbackTransaction(error);
+            return false;
+        }
+        return error == "Transaction already started";
+    }
+
+    CFireBirdDatabase m_database;
+};
