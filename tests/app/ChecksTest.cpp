@@ -1,0 +1,246 @@
+#include <climits>
+#include <functional>
+
+#include "app/IntToString.h"
+#include "tests/app/ShopWindowTest.h"
+
+namespace {
+
+const char kSizedRefusal[] =
+    "\" является размерным товаром. К сожалению, размерные товары не могут быть превращены в "
+    "услуги";
+const char kSetRefusal[] =
+    "\" является комплектом. К сожалению, такие товары не могут быть превращены в услуги";
+const char kScaleRefusal[] =
+    "\" назначен для загрузки в весы с функцией печати этикеток. К сожалению, такие товары не "
+    "могут быть превращены в услуги";
+const char kSetItemRefusal[] =
+    "\" является комплектующей для изделия. К сожалению, такие товары не могут быть превращены "
+    "в услуги";
+const char kProductionRefusal[] =
+    "\" когда-то был комплектующей для изделия. К сожалению, такие товары не могут быть "
+    "превращены в услуги";
+const char kInventoryRefusal[] =
+    "\" включен в незавершенный процесс инвентаризации. К сожалению, такие товары не могут "
+    "быть превращены в услуги";
+
+std::string Refusal(const std::string& name, const char* refusal) {
+    return "Товар \"" + name + refusal;
+}
+
+std::string ConversionStatements(const std::string& id) {
+    return " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=" + id +
+           "; DELETE FROM remainders WHERE good_id=" + id +
+           "; DELETE FROM cross_codes WHERE good_id=" + id +
+           "; DELETE FROM good_synonyms WHERE good_id=" + id + ";";
+}
+
+constexpr int kGood = 50;
+const char kName[] = "Товар";
+
+}  // namespace
+
+// One good, 50, and whatever a case adds to bar it (or not).
+class ChecksTest : public ShopWindowTest {
+protected:
+    bool Prepare(const std::function<void(CShopDatabaseBuilder&)>& shape, std::string& output,
+                 int id = kGood, const std::string& name = kName) {
+        CShopDatabaseBuilder shop;
+        shop.AddGood(60, "Набор").Set();
+        shop.AddGood(kGood, kName);
+        shape(shop);
+        WriteShop(shop);
+        OpenWindow();
+        return m_window->PrepareGoodConversion(id, name, output);
+    }
+};
+
+struct CheckCase {
+    const char* title;
+    std::function<void(CShopDatabaseBuilder&)> shape;
+    // Null when the good passes.
+    const char* refusal;
+};
+
+class EachCheckTest : public ChecksTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(EachCheckTest, BarsWithItsMessageOrPasses) {
+    std::string output = "old output";
+    const bool passed = Prepare(GetParam().shape, output);
+    if (GetParam().refusal == nullptr) {
+        EXPECT_TRUE(passed) << output;
+        EXPECT_EQ(output, ConversionStatements("50"));
+    } else {
+        EXPECT_FALSE(passed);
+        EXPECT_EQ(output, Refusal(kName, GetParam().refusal));
+    }
+}
+
+using Shop = CShopDatabaseBuilder;
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, EachCheckTest,
+    ::testing::Values(
+        CheckCase{"plain", [](Shop&) {}, nullptr},
+        CheckCase{"sized", [](Shop& s) { s.Sized(); }, kSizedRefusal},
+        CheckCase{"sized_minus_one", [](Shop& s) { s.Sized(-1); }, kSizedRefusal},
+        CheckCase{"sized_null", [](Shop& s) { s.Sized(std::nullopt); }, nullptr},
+        CheckCase{"sized_and_set", [](Shop& s) { s.Sized().Set(); }, kSizedRefusal},
+        CheckCase{"set", [](Shop& s) { s.Set(); }, kSetRefusal},
+        CheckCase{"set_two", [](Shop& s) { s.Set(2); }, kSetRefusal},
+        CheckCase{"scale", [](Shop& s) { s.AddScaleGood(kGood); }, kScaleRefusal},
+        CheckCase{"scale_twice", [](Shop& s) { s.AddScaleGood(kGood).AddScaleGood(kGood); },
+                  kScaleRefusal},
+        CheckCase{"scale_and_inventory", [](Shop& s) { s.AddScaleGood(kGood).AddInventory(kGood); },
+                  kScaleRefusal},
+        CheckCase{"item_of_live_set", [](Shop& s) { s.AddSetItem(60, kGood); }, kSetItemRefusal},
+        CheckCase{
+            "item_of_two_sets",
+            [](Shop& s) {
+                s.AddGood(61, "Второй набор").Set().AddSetItem(60, kGood).AddSetItem(61, kGood);
+            },
+            kSetItemRefusal},
+        CheckCase{"deleted_item_row", [](Shop& s) { s.AddSetItem(60, kGood, true); }, nullptr},
+        CheckCase{
+            "item_of_deleted_set",
+            [](Shop& s) { s.AddGood(62, "Удалённый набор").Set().Deleted().AddSetItem(62, kGood); },
+            nullptr},
+        CheckCase{"item_of_good_that_is_no_set",
+                  [](Shop& s) { s.AddGood(63, "Не набор").AddSetItem(63, kGood); }, nullptr},
+        CheckCase{"production", [](Shop& s) { s.AddProductionItem(kGood); }, kProductionRefusal},
+        CheckCase{"deleted_production_row", [](Shop& s) { s.AddProductionItem(kGood, true); },
+                  nullptr},
+        CheckCase{"inventory", [](Shop& s) { s.AddInventory(kGood); }, kInventoryRefusal},
+        CheckCase{"other_goods_barred",
+                  [](Shop& s) {
+                      s.AddGood(51, "Другой").Sized().AddScaleGood(51).AddInventory(51);
+                      s.AddProductionItem(51).AddSetItem(60, 51);
+                  },
+                  nullptr}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.title; });
+
+struct FailingQueryCase {
+    const char* title;
+    std::function<void(CShopDatabaseBuilder&)> shape;
+    // Run on the file after it is written.
+    const char* sql;
+    const char* expected;
+};
+
+class FailingQueryTest : public ChecksTest,
+                         public ::testing::WithParamInterface<FailingQueryCase> {};
+
+TEST_P(FailingQueryTest, NamesTheGoodWithTheChecksFailureText) {
+    CShopDatabaseBuilder shop;
+    GetParam().shape(shop);
+    WriteShop(shop);
+    if (GetParam().sql != nullptr) {
+        ExecuteOnShop(GetParam().sql);
+    }
+    OpenWindow();
+    std::string output;
+    EXPECT_FALSE(m_window->PrepareGoodConversion(kGood, kName, output));
+    EXPECT_EQ(output, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingTables, FailingQueryTest,
+    ::testing::Values(
+        FailingQueryCase{"goods", [](Shop& s) { s.OmitTable("goods"); }, nullptr,
+                         "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: no "
+                         "such table: goods"},
+        FailingQueryCase{"is_set", [](Shop& s) { s.OmitTable("goods"); },
+                         "CREATE TABLE goods (id INTEGER, is_sized INTEGER)",
+                         "Не удалось выяснить, является ли товар \"Товар\" набором или изделием: "
+                         "no such column: is_set"},
+        FailingQueryCase{"print_scale_goods", [](Shop& s) { s.OmitTable("print_scale_goods"); },
+                         nullptr,
+                         "Не удалось выяснить, назначен ли товар \"Товар\" для загрузки в весы с "
+                         "функцией печати этикеток: no such table: print_scale_goods"},
+        FailingQueryCase{"good_set_items", [](Shop& s) { s.OmitTable("good_set_items"); }, nullptr,
+                         "Не удалось выяснить, является ли товар \"Товар\" комплектующей для "
+                         "изделия: no such table: good_set_items"},
+        FailingQueryCase{"production_items", [](Shop& s) { s.OmitTable("production_items"); },
+                         nullptr,
+                         "Не удалось выяснить, был ли когда-либо ли товар \"Товар\" комплектующей "
+                         "для изделия: no such table: production_items"},
+        FailingQueryCase{"inventory", [](Shop& s) { s.OmitTable("inventory"); }, nullptr,
+                         "Не удалось выяснить, включен ли товар \"Товар\" в незавершенный процесс "
+                         "инвентаризации: no such table: inventory"}),
+    [](const ::testing::TestParamInfo<FailingQueryCase>& info) { return info.param.title; });
+
+TEST_F(ChecksTest, NamesStandUnchangedInTheMessage) {
+    for (const std::string name : {"Кофе \"Арабика\"", "Сахар; песок", "", "\"", "'; DROP--"}) {
+        std::string output;
+        CShopDatabaseBuilder shop;
+        shop.AddGood(kGood, name).Sized();
+        WriteShop(shop);
+        OpenWindow();
+        EXPECT_FALSE(m_window->PrepareGoodConversion(kGood, name, output));
+        EXPECT_EQ(output, "Товар \"" + name + kSizedRefusal);
+        m_window.reset();
+        std::remove(DatabasePath().c_str());
+    }
+}
+
+TEST_F(ChecksTest, GoodWithIdentifierZeroInAnInventoryCountIsBarred) {
+    std::string output;
+    EXPECT_FALSE(
+        Prepare([](Shop& s) { s.AddGood(0, "Нулевой").AddInventory(0); }, output, 0, "Нулевой"));
+    EXPECT_EQ(output, Refusal("Нулевой", kInventoryRefusal));
+}
+
+TEST_F(ChecksTest, NegativeIdentifierIsWrittenWithItsSign) {
+    std::string output;
+    EXPECT_FALSE(
+        Prepare([](Shop& s) { s.AddGood(-7, "Минус").AddInventory(-7); }, output, -7, "Минус"));
+    EXPECT_EQ(output, Refusal("Минус", kInventoryRefusal));
+
+    EXPECT_TRUE(m_window->PrepareGoodConversion(-8, "Нет такого", output));
+    EXPECT_EQ(output, ConversionStatements("-8"));
+}
+
+TEST_F(ChecksTest, GoodThatIsGoneFromTheCatalogueStillPasses) {
+    std::string output;
+    EXPECT_TRUE(Prepare([](Shop&) {}, output, 999, "Пропавший"));
+    EXPECT_EQ(output, ConversionStatements("999"));
+}
+
+TEST_F(ChecksTest, WithoutConnectionTheFirstCheckFails) {
+    CZolvandDlg& window = OpenWindowWithoutConnection();
+    std::string output;
+    EXPECT_FALSE(window.PrepareGoodConversion(kGood, kName, output));
+    EXPECT_EQ(output,
+              "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: Нет соединения "
+              "с базой данных");
+}
+
+TEST_F(ChecksTest, QueryScalarGivesTheFirstValueAndEmptiesItOnFailure) {
+    CShopDatabaseBuilder shop;
+    shop.SetSetting("DATABASE ID", "первый").SetSetting("DATABASE ID", "второй");
+    WriteShop(shop);
+    OpenWindow();
+
+    std::string error = "untouched";
+    std::string value = "stale";
+    EXPECT_TRUE(m_window->QueryScalar("SELECT settings_value FROM settings", error, value));
+    EXPECT_EQ(value, "первый");
+    EXPECT_EQ(error, "untouched");
+
+    EXPECT_TRUE(m_window->QueryScalar(
+        "SELECT settings_value FROM settings WHERE settings_name='нет'", error, value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(error, "untouched");
+
+    value = "stale";
+    EXPECT_FALSE(m_window->QueryScalar("SELECT x FROM nowhere", error, value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(error, "no such table: nowhere");
+}
+
+TEST(IntToStringTest, WritesSignedDecimal) {
+    EXPECT_EQ(IntToString(0), "0");
+    EXPECT_EQ(IntToString(7), "7");
+    EXPECT_EQ(IntToString(-1), "-1");
+    EXPECT_EQ(IntToString(INT_MAX), "2147483647");
+    EXPECT_EQ(IntToString(INT_MIN), "-2147483648");
+}
