@@ -1,0 +1,5 @@
+#include "platform/wx/CWxApplication.h"
+
+bool CWxApplication::OnInit() {
+    return true;
+}
