@@ -200,7 +200,6 @@ bool CFireBirdRecordset::MoveNext() {
     if (m_statement == 0 || m_descriptor == nullptr) {
         return false;
     }
-    ClearValueBuffers();
     StatusVector status = {0};
     isc_stmt_handle statement = m_statement;
     const ISC_STATUS result =
@@ -228,8 +227,10 @@ bool CFireBirdRecordset::IsOpen() {
 }
 
 int CFireBirdRecordset::GetColumnType(int column) {
-    XSQLVAR* entry = Entry(Column(column));
-    return entry == nullptr ? 0 : entry->sqltype;
+    if (Column(column) == nullptr || column >= static_cast<int>(m_columnTypes.size())) {
+        return 0;
+    }
+    return m_columnTypes[static_cast<std::size_t>(column)];
 }
 
 CFireBirdRecordset::~CFireBirdRecordset() {
@@ -295,16 +296,22 @@ void CFireBirdRecordset::SetUpColumnBuffers() {
     for (int i = 0; i < descriptor->sqld && i < descriptor->sqln; ++i) {
         XSQLVAR& entry = descriptor->sqlvar[i];
         std::size_t length = static_cast<std::size_t>(std::max<short>(entry.sqllen, 0));
+        // The library fills a null indicator only for a type code with the
+        // nullable flag, so the flag stays in the descriptor; the codes that
+        // GetColumnType reports drop it for VARCHAR and INTEGER columns.
+        const short nullable = entry.sqltype & 1;
+        short reported = entry.sqltype;
         switch (entry.sqltype & ~1) {
             case SQL_VARYING:
-                entry.sqltype = SQL_TEXT;
+                entry.sqltype = SQL_TEXT | nullable;
+                reported = SQL_TEXT;
                 length += 2;
                 break;
             case SQL_TEXT:
                 length += 2;
                 break;
             case SQL_LONG:
-                entry.sqltype = SQL_LONG;
+                reported = SQL_LONG;
                 length = sizeof(ISC_LONG);
                 break;
             case SQL_BLOB:
@@ -314,6 +321,7 @@ void CFireBirdRecordset::SetUpColumnBuffers() {
             default:
                 break;
         }
+        m_columnTypes.push_back(reported);
         // calloc: text buffers end in zero bytes, and an empty SQL_NULL column
         // still gets a buffer of its own.
         entry.sqldata = static_cast<ISC_SCHAR*>(std::calloc(1, std::max<std::size_t>(length, 1)));
@@ -374,6 +382,7 @@ std::string CFireBirdRecordset::ColumnValueText(void* column) {
         case SQL_D_FLOAT:
             return Formatted("%f", FloatValue(*entry));
         case SQL_LONG:
+        case SQL_LONG + 1:
             return std::to_string(LongValue(*entry));
         case SQL_SHORT:
         case SQL_SHORT + 1: {
@@ -412,6 +421,7 @@ int CFireBirdRecordset::ColumnValueInt(void* column) {
         case SQL_D_FLOAT:
             return TruncatedToInt(FloatValue(*entry));
         case SQL_LONG:
+        case SQL_LONG + 1:
             return LongValue(*entry);
         case SQL_SHORT:
         case SQL_SHORT + 1:
@@ -438,6 +448,7 @@ double CFireBirdRecordset::ColumnValueDouble(void* column) {
         case SQL_D_FLOAT:
             return FloatValue(*entry);
         case SQL_LONG:
+        case SQL_LONG + 1:
             return LongValue(*entry);
         case SQL_SHORT:
         case SQL_SHORT + 1:
@@ -490,22 +501,6 @@ bool CFireBirdRecordset::ReadBlob(void* column, void*& data, int& size) {
     return true;
 }
 
-// A column without a null indicator reads its buffer as it stands; clearing
-// it first makes a NULL value read as the empty value.
-void CFireBirdRecordset::ClearValueBuffers() {
-    XSQLDA* descriptor = Descriptor(m_descriptor);
-    for (int i = 0; i < descriptor->sqld && i < descriptor->sqln; ++i) {
-        XSQLVAR& entry = descriptor->sqlvar[i];
-        if (entry.sqlind == nullptr && entry.sqldata != nullptr) {
-            std::size_t length = static_cast<std::size_t>(std::max<short>(entry.sqllen, 0));
-            if ((entry.sqltype & ~1) == SQL_TEXT) {
-                length += 2;
-            }
-            std::memset(entry.sqldata, 0, length);
-        }
-    }
-}
-
 void CFireBirdRecordset::FreeDescriptor() {
     XSQLDA* descriptor = Descriptor(m_descriptor);
     if (descriptor == nullptr) {
@@ -517,4 +512,5 @@ void CFireBirdRecordset::FreeDescriptor() {
     }
     std::free(descriptor);
     m_descriptor = nullptr;
+    m_columnTypes.clear();
 }

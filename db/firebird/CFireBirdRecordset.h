@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/CAbstractRecordset.h"
 
@@ -54,11 +55,12 @@ private:
     int ColumnValueInt(void* column);
     double ColumnValueDouble(void* column);
     bool ReadBlob(void* column, void*& data, int& size);
-    void ClearValueBuffers();
     void FreeDescriptor();
 
     bool m_ownsTransaction;
     unsigned int m_statement;  // isc_stmt_handle, 0 when none
     void* m_descriptor;        // XSQLDA* from malloc, null when none
     CFireBirdDatabase* m_connection;
+    // Per column, the type code that GetColumnType reports.
+    std::vector<short> m_columnTypes;
 };
