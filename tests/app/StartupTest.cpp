@@ -73,6 +73,7 @@ TEST_F(StartupTest, FailingGoodsListLeavesTheGroupsListed) {
 }
 
 struct NetworkModeCase {
+    const char* title;
     const char* settings;
     bool network;
 };
@@ -104,20 +105,22 @@ TEST_P(NetworkModeTest, ModeChoosesTheBackend) {
 #define SERVER "FIREBIRD SERVER ADDRESS=127.0.0.1/1\r\n"
 INSTANTIATE_TEST_SUITE_P(
     Settings, NetworkModeTest,
-    ::testing::Values(NetworkModeCase{"[General]\r\nNETWORK MODE=1\r\n" SERVER, true},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=2\r\n" SERVER, true},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=-1\r\n" SERVER, true},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=1x\r\n" SERVER, true},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=\t 1\r\n" SERVER, true},
-                      NetworkModeCase{"[general]\r\nnetwork mode=1\r\n" SERVER, true},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=99999999999\r\n" SERVER, true},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=0\r\n" SERVER, false},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=yes\r\n" SERVER, false},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=x1\r\n" SERVER, false},
-                      NetworkModeCase{"[General]\r\nNETWORK MODE=\r\n" SERVER, false},
-                      NetworkModeCase{"[Other]\r\nNETWORK MODE=1\r\n" SERVER, false},
-                      NetworkModeCase{"\x01\xFF\xFE garbage [[[ =\r\n\x00\x00==\n", false},
-                      NetworkModeCase{"", false}));
+    ::testing::Values(
+        NetworkModeCase{"one", "[General]\r\nNETWORK MODE=1\r\n" SERVER, true},
+        NetworkModeCase{"two", "[General]\r\nNETWORK MODE=2\r\n" SERVER, true},
+        NetworkModeCase{"minus_one", "[General]\r\nNETWORK MODE=-1\r\n" SERVER, true},
+        NetworkModeCase{"one_x", "[General]\r\nNETWORK MODE=1x\r\n" SERVER, true},
+        NetworkModeCase{"blanks_then_one", "[General]\r\nNETWORK MODE=\t 1\r\n" SERVER, true},
+        NetworkModeCase{"lower_case_names", "[general]\r\nnetwork mode=1\r\n" SERVER, true},
+        NetworkModeCase{"beyond_int", "[General]\r\nNETWORK MODE=4294967296\r\n" SERVER, true},
+        NetworkModeCase{"zero", "[General]\r\nNETWORK MODE=0\r\n" SERVER, false},
+        NetworkModeCase{"yes", "[General]\r\nNETWORK MODE=yes\r\n" SERVER, false},
+        NetworkModeCase{"x_one", "[General]\r\nNETWORK MODE=x1\r\n" SERVER, false},
+        NetworkModeCase{"empty", "[General]\r\nNETWORK MODE=\r\n" SERVER, false},
+        NetworkModeCase{"other_section", "[Other]\r\nNETWORK MODE=1\r\n" SERVER, false},
+        NetworkModeCase{"garbled", "\x01\xFF\xFE garbage [[[ =\r\n\x00\x00==\n", false},
+        NetworkModeCase{"empty_file", "", false}),
+    [](const ::testing::TestParamInfo<NetworkModeCase>& info) { return info.param.title; });
 #undef SERVER
 
 TEST_F(StartupTest, NoSettingsFileMeansTheLocalShop) {
