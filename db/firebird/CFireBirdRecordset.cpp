@@ -335,7 +335,7 @@ bool CFireBirdRecordset::ExecuteQuery(std::string& error) {
     StatusVector status = {0};
     isc_stmt_handle statement = m_statement;
     if (isc_dsql_execute(status, &m_connection->m_transaction, &statement, SQLDA_VERSION1,
-                         nullptr) != 0) {
+                         Descriptor(m_descriptor)) != 0) {
         error = m_connection->FormatStatus(status);
         return false;
     }
@@ -483,6 +483,10 @@ bool CFireBirdRecordset::ReadBlob(void* column, void*& data, int& size) {
             isc_get_segment(status, &blob, &pieceLength, kSegmentSize, segment);
         if (result != 0 && status[1] != isc_segment) {
             break;
+        }
+        // An empty BLOB may still hand over one piece of no bytes.
+        if (pieceLength == 0) {
+            continue;
         }
         char* grown = static_cast<char*>(std::realloc(block, length + pieceLength + 1));
         if (grown == nullptr) {
