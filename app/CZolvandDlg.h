@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "db/CAbstractDatabase.h"
 #include "platform/Dialog.h"
@@ -56,4 +59,8 @@ private:
 
     std::string m_programFolder;
     std::unique_ptr<CAbstractDatabase> m_database;
+    // The chosen list's identifiers, sorted, as of the list's revision in
+    // m_chosenIdsRevision; rebuilt whenever the list has changed since.
+    std::vector<int> m_chosenIds;
+    std::optional<std::uint64_t> m_chosenIdsRevision;
 };

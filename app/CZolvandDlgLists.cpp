@@ -1,5 +1,7 @@
 #include "app/CZolvandDlg.h"
 
+#include <algorithm>
+
 #include "app/IntToString.h"
 
 namespace {
@@ -79,13 +81,19 @@ void CZolvandDlg::FillGoodsList() {
 }
 
 bool CZolvandDlg::IsGoodChosen(int id) {
+    // A fill asks once for every good of the catalogue; a sorted copy of the
+    // chosen identifiers, taken again after any change of the list, answers
+    // exactly as a scan of the list would, without n x k comparisons.
     CListControl& chosen = ChosenList();
-    for (int i = 0; i < chosen.GetCount(); ++i) {
-        if (chosen.GetItemData(i) == id) {
-            return true;
+    if (m_chosenIdsRevision != chosen.Revision()) {
+        m_chosenIds.clear();
+        for (int i = 0; i < chosen.GetCount(); ++i) {
+            m_chosenIds.push_back(chosen.GetItemData(i));
         }
+        std::sort(m_chosenIds.begin(), m_chosenIds.end());
+        m_chosenIdsRevision = chosen.Revision();
     }
-    return false;
+    return std::binary_search(m_chosenIds.begin(), m_chosenIds.end(), id);
 }
 
 bool CZolvandDlg::MoveSelectedGood(CListControl& source, CListControl& target, std::string& error) {

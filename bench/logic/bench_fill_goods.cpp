@@ -1,0 +1,92 @@
+// The goods list of "<все товары>" with 100,000 goods and 100 of them chosen,
+// filled by the main window, against reading the same statement bare through
+// the same connection.
+#include <cstdio>
+#include <string>
+
+#include "app/CZolvandDlg.h"
+#include "app/Resources.h"
+#include "bench/logic/BenchTiming.h"
+#include "platform/memory/CMemoryDialogHost.h"
+#include "tests/support/CShopDatabaseBuilder.h"
+
+namespace {
+
+constexpr int kGoods = 100000;
+constexpr int kChosen = 100;
+constexpr int kRepeats = 7;
+
+// Names in an order other than the identifiers', so that the sort has work.
+CShopDatabaseBuilder ShopOfManyGoods() {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Бакалея");
+    for (int id = 1; id <= kGoods; ++id) {
+        const unsigned scrambled = (static_cast<unsigned>(id) * 2654435761u) % 1000003u;
+        shop.AddGood(id, "Товар " + std::to_string(scrambled), 1 + id % 2);
+    }
+    return shop;
+}
+
+// Statement 2 read bare: every row's identifier and name.
+long long ReadAllGoods(CAbstractDatabase& database) {
+    std::string error;
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!database.OpenRecordset(
+            "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name", error,
+            recordset)) {
+        std::fprintf(stderr, "bare read failed: %s\n", error.c_str());
+        return -1;
+    }
+    long long checksum = 0;
+    while (recordset->MoveNext()) {
+        checksum += recordset->GetInt(0);
+        checksum += static_cast<long long>(recordset->GetString(1).size());
+    }
+    recordset->Close();
+    return checksum;
+}
+
+}  // namespace
+
+int main() {
+    const std::string folder = MakeTemporaryFolder("zolvand-bench-fill");
+    std::string error;
+    if (folder.empty() || !ShopOfManyGoods().WriteSQLiteFile(folder + "/shop.db", error)) {
+        std::fprintf(stderr, "cannot make the shop: %s\n", error.c_str());
+        return 1;
+    }
+
+    CMemoryDialogHost host;
+    CZolvandDlg window(host, folder);
+    host.Open(window);
+    if (!host.Messages().empty() || window.Database() == nullptr) {
+        std::fprintf(stderr, "the window did not open on the shop\n");
+        return 1;
+    }
+    // Chosen from all over the list, as a user picking goods would.
+    for (int i = 0; i < kChosen; ++i) {
+        host.Select(IDC_GOODS_LIST, (kGoods - kChosen) / kChosen * i);
+        host.Press(IDC_MOVE_TO_CHOSEN);
+    }
+
+    std::vector<double> fills;
+    std::vector<double> bare;
+    long long checksum = 0;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        fills.push_back(SecondsOf([&] { window.FillGoodsList(); }));
+        bare.push_back(SecondsOf([&] { checksum += ReadAllGoods(*window.Database()); }));
+    }
+    const int shown = host.List(IDC_GOODS_LIST).GetCount();
+    if (shown != kGoods - kChosen || checksum <= 0) {
+        std::fprintf(stderr, "wrong fill: %d entries\n", shown);
+        return 1;
+    }
+
+    const double fill = Median(fills);
+    const double reference = Median(bare);
+    std::printf("fill of %d goods with %d chosen: %.1f ms; bare statement: %.1f ms\n", kGoods,
+                kChosen, fill * 1e3, reference * 1e3);
+    RemoveFolder(folder);
+    std::printf("figure fill_all_goods = %.3f (goal <= 1.2)\n", fill / reference);
+    return 0;
+}
