@@ -23,6 +23,21 @@ const std::size_t kMessageBufferSize = 1024;
 const char kWriteTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                             isc_tpb_rec_version, isc_tpb_nowait};
 
+// The library's default transaction (concurrency, write, wait) with a bound
+// on the wait: without one a row locked by another user's open transaction
+// holds the window frozen until that user ends it.
+const char kLockTimeoutSeconds = 5;
+const char kDefaultTransactionParameters[] = {isc_tpb_version3,
+                                              isc_tpb_write,
+                                              isc_tpb_concurrency,
+                                              isc_tpb_wait,
+                                              isc_tpb_lock_timeout,
+                                              4,
+                                              kLockTimeoutSeconds,
+                                              0,
+                                              0,
+                                              0};
+
 typedef ISC_STATUS StatusVector[kStatusLength];
 
 std::string Trimmed(const std::string& text) {
@@ -381,8 +396,9 @@ CFireBirdDatabase::~CFireBirdDatabase() {
 }
 
 bool CFireBirdDatabase::StartDefaultTransaction(void* status) {
-    if (isc_start_transaction(static_cast<ISC_STATUS*>(status), &m_transaction, 1, &m_database, 0,
-                              nullptr) != 0) {
+    if (isc_start_transaction(static_cast<ISC_STATUS*>(status), &m_transaction, 1, &m_database,
+                              static_cast<unsigned short>(sizeof kDefaultTransactionParameters),
+                              kDefaultTransactionParameters) != 0) {
         m_transaction = 0;
         return false;
     }

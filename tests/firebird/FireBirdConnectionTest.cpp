@@ -139,3 +139,22 @@ TEST_F(FireBirdConnectionTest, MissingTableGivesEveryMessageOfTheStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FireBirdConnectionTest, DefaultTransactionIsSnapshotWithABoundedLockWait) {
+    std::string error;
+    ASSERT_TRUE(m_database.BeginTransaction(error)) << error;
+    auto recordset = Query(
+        "SELECT MON$ISOLATION_MODE, MON$LOCK_TIMEOUT, MON$READ_ONLY FROM MON$TRANSACTIONS "
+        "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    ASSERT_TRUE(recordset);
+    ASSERT_TRUE(recordset->MoveNext());
+    EXPECT_EQ(recordset->GetInt(0), 1);  // concurrency
+    EXPECT_EQ(recordset->GetInt(1), 5);
+    EXPECT_EQ(recordset->GetInt(2), 0);
+    recordset->Close();
+    EXPECT_TRUE(m_database.CommitTransaction(error)) << error;
+}
+
+}  // namespace
