@@ -1,0 +1,214 @@
+// Conversion runs of 1,000 and 10,000 chosen goods by the main window, against
+// a plain program that sends the same 6n queries and the same script through
+// the SQLite C API, in one transaction. Every measured run gets a fresh copy
+// of the shop file.
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CZolvandDlg.h"
+#include "app/Resources.h"
+#include "bench/logic/BenchTiming.h"
+#include "platform/memory/CMemoryDialogHost.h"
+#include "tests/support/CShopDatabaseBuilder.h"
+
+namespace {
+
+constexpr int kGoods = 20000;
+constexpr int kRepeats = 5;
+
+// Every good with stock in three stores, two cross codes and two synonyms;
+// every tenth one barred somehow, none of which the runs choose.
+CShopDatabaseBuilder RealisticShop() {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Бакалея").AddGroup(2, "Напитки");
+    shop.SetSetting("DATABASE ID", "").SetSetting("SYNCRO FOLDER", "");
+    for (int id = 1; id <= kGoods; ++id) {
+        shop.AddGood(id, "Товар " + std::to_string(id), 1 + id % 2);
+        shop.AddRemainders(id, 3).AddCrossCodes(id, 2).AddSynonyms(id, 2);
+        if (id % 10 == 0) {
+            switch (id / 10 % 4) {
+                case 0:
+                    shop.AddScaleGood(id);
+                    break;
+                case 1:
+                    shop.AddProductionItem(id);
+                    break;
+                case 2:
+                    shop.AddInventory(id);
+                    break;
+                default:
+                    shop.AddSetItem(id - 1, id);
+                    break;
+            }
+        }
+    }
+    return shop;
+}
+
+// The goods a run converts: n identifiers spread over the catalogue, none a
+// multiple of ten.
+std::vector<int> ChosenGoods(int count) {
+    std::vector<int> ids;
+    for (int id = 1; static_cast<int>(ids.size()) < count; ++id) {
+        if (id % 10 != 0 && (id * 7) % (kGoods / count + 1) < 7) {
+            ids.push_back(id);
+        }
+        if (id == kGoods) {
+            id = 0;
+        }
+    }
+    return ids;
+}
+
+std::string ConversionStatements(int id) {
+    const std::string good = std::to_string(id);
+    return " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=" + good +
+           "; DELETE FROM remainders WHERE good_id=" + good +
+           "; DELETE FROM cross_codes WHERE good_id=" + good +
+           "; DELETE FROM good_synonyms WHERE good_id=" + good + ";";
+}
+
+bool FreshCopy(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+// One run by the main window; its seconds, or a negative value on failure.
+double RunByWindow(const std::string& folder, const std::vector<int>& ids) {
+    CMemoryDialogHost host;
+    CZolvandDlg window(host, folder);
+    host.Open(window);
+    CListControl& chosen = host.List(IDC_CHOSEN_LIST);
+    for (int id : ids) {
+        int index = chosen.InsertString(-1, "Товар " + std::to_string(id));
+        chosen.SetItemData(index, id);
+    }
+    std::string error;
+    bool converted = false;
+    double seconds = SecondsOf([&] { converted = window.ConvertChosenGoods(error); });
+    if (!converted) {
+        std::fprintf(stderr, "the window's run failed: %s\n", error.c_str());
+        return -1;
+    }
+    return seconds;
+}
+
+// The first column of the first row, as text, like the window's single-value query.
+bool QueryFirstValue(sqlite3* database, const std::string& sql, std::string& value) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    value.clear();
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    return true;
+}
+
+bool Exec(sqlite3* database, const std::string& sql) {
+    char* message = nullptr;
+    int result = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        std::fprintf(stderr, "plain run: %s\n", message != nullptr ? message : "");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+// The same work as the window's run, straight through the library.
+double RunPlain(const std::string& path, const std::vector<int>& ids) {
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(database);
+        return -1;
+    }
+    bool done = true;
+    double seconds = SecondsOf([&] {
+        std::string value;
+        done = QueryFirstValue(database,
+                               "SELECT settings_value FROM settings WHERE "
+                               "settings_name='DATABASE ID'",
+                               value) &&
+               QueryFirstValue(database,
+                               "SELECT settings_value FROM settings WHERE "
+                               "settings_name='SYNCRO FOLDER'",
+                               value) &&
+               Exec(database, "begin transaction;");
+        std::string script;
+        for (std::size_t i = 0; done && i < ids.size(); ++i) {
+            const std::string good = std::to_string(ids[i]);
+            const std::string queries[] = {
+                "SELECT is_sized FROM goods WHERE id=" + good,
+                "SELECT is_set FROM goods WHERE id=" + good,
+                "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=" + good,
+                " SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND "
+                "goods.id IN (SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 "
+                "AND good_id=" +
+                    good + ")",
+                " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=" + good,
+                "SELECT good_id FROM inventory WHERE good_id=" + good,
+            };
+            for (const std::string& query : queries) {
+                // A good barred here, or a failing query, ends the run as the window's would.
+                if (!QueryFirstValue(database, query, value) || std::atoi(value.c_str()) != 0) {
+                    done = false;
+                    break;
+                }
+            }
+            script += ConversionStatements(ids[i]);
+        }
+        done = done && Exec(database, script) && Exec(database, "commit;");
+    });
+    sqlite3_close(database);
+    return done ? seconds : -1;
+}
+
+}  // namespace
+
+int main() {
+    const std::string folder = MakeTemporaryFolder("zolvand-bench-convert");
+    const std::string original = folder + "/original.db";
+    const std::string shopFile = folder + "/shop.db";
+    std::string error;
+    if (folder.empty() || !RealisticShop().WriteSQLiteFile(original, error)) {
+        std::fprintf(stderr, "cannot make the shop: %s\n", error.c_str());
+        return 1;
+    }
+
+    bool failed = false;
+    for (int count : {1000, 10000}) {
+        const std::vector<int> ids = ChosenGoods(count);
+        std::vector<double> window;
+        std::vector<double> plain;
+        for (int repeat = 0; repeat < kRepeats && !failed; ++repeat) {
+            failed = !FreshCopy(original, shopFile);
+            window.push_back(failed ? -1 : RunByWindow(folder, ids));
+            failed = failed || window.back() < 0 || !FreshCopy(original, shopFile);
+            plain.push_back(failed ? -1 : RunPlain(shopFile, ids));
+            failed = failed || plain.back() < 0;
+        }
+        if (failed) {
+            break;
+        }
+        const double byWindow = Median(window);
+        const double reference = Median(plain);
+        std::printf(
+            "convert %d goods: window %.1f ms (%.1f us a good), plain %.1f ms (%.1f us a good)\n",
+            count, byWindow * 1e3, byWindow * 1e6 / count, reference * 1e3,
+            reference * 1e6 / count);
+        std::printf("figure convert_%d = %.3f (goal <= 1.2)\n", count, byWindow / reference);
+    }
+    RemoveFolder(folder);
+    return failed ? 1 : 0;
+}
