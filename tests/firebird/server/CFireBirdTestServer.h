@@ -22,6 +22,7 @@ public:
     virtual bool IsRunning();
 
     int Port() const { return m_port; }
+    pid_t Pid() const { return m_pid; }
     const std::string& Folder() const { return m_folder; }
     std::string User() const { return "SYSDBA"; }
     const std::string& Password() const { return m_password; }

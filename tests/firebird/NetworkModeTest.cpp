@@ -1,0 +1,334 @@
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/CZolvandDlg.h"
+#include "app/Resources.h"
+#include "platform/memory/CMemoryDialogHost.h"
+#include "tests/firebird/FireBirdTestFixture.h"
+#include "tests/firebird/server/RunProcess.h"
+#include "tests/support/CShopDatabaseBuilder.h"
+
+namespace {
+
+const char kConverted[] = "Выбранные вами товары превращены в услуги";
+const char kSettingsUnreadable[] =
+    "Не удалось определить настройки синхронизации (1) в текущей базе данных";
+const char kSizedRefusal[] =
+    "\" является размерным товаром. К сожалению, размерные товары не могут быть превращены в "
+    "услуги";
+
+CShopDatabaseBuilder Shop() {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Напитки");
+    shop.AddGood(1, "Первый", 1).Replicated();
+    shop.AddGood(2, "Второй", 1).Replicated();
+    shop.AddGood(3, "Третий").Replicated();
+    shop.AddGood(4, "Чужой").Replicated();
+    for (int id = 1; id <= 4; ++id) {
+        shop.AddRemainders(id, 2).AddCrossCodes(id, 2).AddSynonyms(id, 2);
+    }
+    return shop;
+}
+
+// The main window in network mode on a server, driven through the in-memory
+// face: shop.ini in a program folder of its own names the server, and the
+// account comes from the environment.
+class NetworkWindow {
+public:
+    ~NetworkWindow() {
+        m_window.reset();
+        std::error_code ignored;
+        if (!m_folder.empty()) {
+            std::filesystem::remove_all(m_folder, ignored);
+        }
+    }
+
+    bool Prepare(CFireBirdTestServer& server, std::string& error) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zolvand-network-XXXXXX").string();
+        if (mkdtemp(&pattern[0]) == nullptr) {
+            error = "no temporary folder";
+            return false;
+        }
+        m_folder = pattern;
+        std::ofstream settings(m_folder + "/shop.ini", std::ios::binary);
+        settings << "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" << server.Address()
+                 << "\r\n";
+        settings.close();
+        setenv("ZOLVAND_FIREBIRD_USER", server.User().c_str(), 1);
+        setenv("ZOLVAND_FIREBIRD_PASSWORD", server.Password().c_str(), 1);
+        return static_cast<bool>(settings);
+    }
+
+    CZolvandDlg& Open() {
+        m_window.reset(new CZolvandDlg(m_host, m_folder));
+        m_host.Open(*m_window);
+        return *m_window;
+    }
+
+    std::vector<int> Ids(int listId) {
+        std::vector<int> ids;
+        for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
+            ids.push_back(entry.data);
+        }
+        return ids;
+    }
+
+    std::vector<std::string> Texts(int listId) {
+        std::vector<std::string> texts;
+        for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
+            texts.push_back(entry.text);
+        }
+        return texts;
+    }
+
+    void Choose(const std::vector<int>& ids) {
+        for (int id : ids) {
+            const std::vector<int> goods = Ids(IDC_GOODS_LIST);
+            bool found = false;
+            for (std::size_t i = 0; i < goods.size() && !found; ++i) {
+                if (goods[i] == id) {
+                    m_host.Select(IDC_GOODS_LIST, static_cast<int>(i));
+                    m_host.Press(IDC_MOVE_TO_CHOSEN);
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << "good " << id << " is not in the goods list";
+        }
+    }
+
+    // Presses "Превратить" and gives the one message it showed.
+    std::string Convert() {
+        m_host.ClearMessages();
+        m_host.Press(kIdOk);
+        EXPECT_EQ(m_host.Messages().size(), 1u);
+        EXPECT_EQ(m_host.UnexpectedQuestions(), 0);
+        return m_host.Messages().empty() ? std::string() : m_host.Messages().back().text;
+    }
+
+    CMemoryDialogHost m_host;
+    std::unique_ptr<CZolvandDlg> m_window;
+    std::string m_folder;
+};
+
+class NetworkModeTest : public FireBirdTest {
+protected:
+    void SetUp() override {
+        FireBirdTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::string error;
+        ASSERT_TRUE(m_shop.Prepare(SharedTestServer(), error)) << error;
+    }
+
+    void TearDown() override {
+        m_shop.m_window.reset();
+        FireBirdTest::TearDown();
+    }
+
+    void OpenOn(const CShopDatabaseBuilder& shop) {
+        std::string error;
+        ASSERT_TRUE(shop.ApplyTo(m_database, CShopDatabaseBuilder::Dialect::Firebird, error))
+            << error;
+        m_shop.Open();
+        ASSERT_TRUE(m_shop.m_host.MessageTexts().empty()) << m_shop.m_host.MessageTexts()[0];
+        ASSERT_NE(m_shop.m_window->Database(), nullptr);
+        m_before = Snapshot();
+    }
+
+    // Every good's type and replication mark and its rows in the three
+    // tables a conversion empties, as committed.
+    static std::string Snapshot() {
+        std::string snapshot;
+        for (int id = 1; id <= 5; ++id) {
+            const std::string good = std::to_string(id);
+            snapshot += good + ":" +
+                        CommittedScalar(
+                            "SELECT good_type || \",\" || is_replicated FROM goods "
+                            "WHERE id=" +
+                            good) +
+                        "/" + SideRows(id) + " ";
+        }
+        return snapshot;
+    }
+
+    static std::string SideRows(int id) {
+        const std::string good = std::to_string(id);
+        return CommittedScalar("SELECT (SELECT COUNT(*) FROM remainders WHERE good_id=" + good +
+                               ") || \",\" || (SELECT COUNT(*) FROM good_synonyms WHERE good_id=" +
+                               good + ") FROM RDB$DATABASE");
+    }
+
+    static std::string TypeAndReplication(int id) {
+        return CommittedScalar("SELECT good_type || \",\" || is_replicated FROM goods WHERE id=" +
+                               std::to_string(id));
+    }
+
+    NetworkWindow m_shop;
+    std::string m_before;
+};
+
+TEST_F(NetworkModeTest, ListsShowTheServersCatalogue) {
+    OpenOn(Shop());
+    const std::vector<std::string> groups = m_shop.Texts(IDC_GROUP_LIST);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_NE(std::find(groups.begin(), groups.end(), "Напитки"), groups.end());
+    std::vector<int> goods = m_shop.Ids(IDC_GOODS_LIST);
+    std::sort(goods.begin(), goods.end());
+    EXPECT_EQ(goods, (std::vector<int>{1, 2, 3, 4}));
+    const std::vector<int> groupIds = m_shop.Ids(IDC_GROUP_LIST);
+    const auto drinks = std::find(groupIds.begin(), groupIds.end(), 1);
+    ASSERT_NE(drinks, groupIds.end());
+    m_shop.m_host.ChangeSelection(IDC_GROUP_LIST, static_cast<int>(drinks - groupIds.begin()));
+    goods = m_shop.Ids(IDC_GOODS_LIST);
+    std::sort(goods.begin(), goods.end());
+    EXPECT_EQ(goods, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(m_shop.m_host.MessageTexts().empty());
+}
+
+TEST_F(NetworkModeTest, SuccessConvertsEveryChosenGood) {
+    OpenOn(Shop());
+    m_shop.Choose({3, 1});
+    EXPECT_EQ(m_shop.Convert(), kConverted);
+    EXPECT_TRUE(m_shop.Ids(IDC_CHOSEN_LIST).empty());
+    EXPECT_EQ(TypeAndReplication(1), "1,0");
+    EXPECT_EQ(TypeAndReplication(3), "1,0");
+    EXPECT_EQ(SideRows(1), "0,0");
+    EXPECT_EQ(SideRows(3), "0,0");
+    EXPECT_EQ(CommittedScalar("SELECT COUNT(*) FROM cross_codes WHERE good_id IN (1, 3)"), "0");
+    EXPECT_EQ(TypeAndReplication(2), "0,1");
+    EXPECT_EQ(SideRows(2), "2,2");
+    EXPECT_FALSE(HasTransaction());
+}
+
+TEST_F(NetworkModeTest, BarredSecondOfThreeRollsBackCompletely) {
+    CShopDatabaseBuilder shop = Shop();
+    shop.AddGood(5, "Кофе молотый").Sized();
+    OpenOn(shop);
+    m_shop.Choose({1, 5, 3});
+    EXPECT_EQ(m_shop.Convert(), "Товар \"Кофе молотый" + std::string(kSizedRefusal));
+    EXPECT_EQ(m_shop.Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5, 3}));
+    EXPECT_EQ(Snapshot(), m_before);
+    // The refusal ended the run's transaction: the next run works.
+    m_shop.m_host.Select(IDC_CHOSEN_LIST, 1);
+    m_shop.m_host.Press(IDC_MOVE_TO_GOODS);
+    EXPECT_EQ(m_shop.Convert(), kConverted);
+    EXPECT_EQ(TypeAndReplication(1), "1,0");
+    EXPECT_EQ(TypeAndReplication(5), "0,0");
+}
+
+TEST_F(NetworkModeTest, ScriptFailingAtItsThirdStatementRollsBack) {
+    OpenOn(Shop().OmitTable("cross_codes"));
+    m_shop.Choose({1, 2});
+    const std::string message = m_shop.Convert();
+    EXPECT_EQ(message.find("Dynamic SQL Error; SQL error code = -204; Table unknown; CROSS_CODES"),
+              0u)
+        << message;
+    EXPECT_EQ(m_shop.Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Snapshot(), m_before);
+    EXPECT_EQ(TypeAndReplication(1), "0,1");
+    EXPECT_EQ(SideRows(1), "2,2");
+}
+
+TEST_F(NetworkModeTest, RowLockedByAnotherUserFailsTheRunWithinTheLockTimeout) {
+    OpenOn(Shop());
+    CFireBirdDatabase other;
+    std::string error;
+    ASSERT_TRUE(Connect(other, error)) << error;
+    ASSERT_TRUE(other.BeginTransaction(error)) << error;
+    ASSERT_TRUE(other.Execute("UPDATE goods SET name = \"занят\" WHERE id = 2", error)) << error;
+    // Should the run wait for ever, the lock is let go after a while, so the
+    // test ends and reports the wait instead of hanging.
+    std::thread releaser;
+    bool released = false;
+    const auto started = std::chrono::steady_clock::now();
+    releaser = std::thread([&] {
+        while (std::chrono::steady_clock::now() - started < std::chrono::seconds(30) && !released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::string ignored;
+        other.RollbackTransaction(ignored);
+    });
+    m_shop.Choose({1, 2, 3});
+    const std::string message = m_shop.Convert();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    released = true;
+    releaser.join();
+    EXPECT_LT(waited, std::chrono::seconds(20)) << "the run waited for the lock";
+    EXPECT_EQ(message.find("deadlock; update conflicts with concurrent update; concurrent "
+                           "transaction number is "),
+              0u)
+        << message;
+    EXPECT_EQ(m_shop.Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Snapshot(), m_before);
+    EXPECT_EQ(CommittedScalar("SELECT name FROM goods WHERE id = 2"), "Второй");
+    other.Close();
+}
+
+// A server of the test's own, since this one is stopped under the window.
+class StoppedServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(m_server.Start(error)) << error;
+    }
+
+    CFireBirdTestServer m_server;
+};
+
+TEST_F(StoppedServerTest, LaterActionsGiveTheToolsMessagesWithoutACrash) {
+    CFireBirdDatabase admin;
+    std::string error;
+    ASSERT_TRUE(admin.Open(m_server.ConnectionText(), m_server.User(), m_server.Password(), error))
+        << error;
+    ASSERT_TRUE(Shop().ApplyTo(admin, CShopDatabaseBuilder::Dialect::Firebird, error)) << error;
+    ASSERT_TRUE(admin.Close());
+    NetworkWindow shop;
+    ASSERT_TRUE(shop.Prepare(m_server, error)) << error;
+    shop.Open();
+    ASSERT_TRUE(shop.m_host.MessageTexts().empty()) << shop.m_host.MessageTexts()[0];
+    shop.Choose({1});
+
+    m_server.Stop();
+
+    EXPECT_EQ(shop.Convert(), kSettingsUnreadable);
+    shop.m_host.ClearMessages();
+    shop.m_host.ChangeSelection(IDC_GROUP_LIST, 0);
+    const std::vector<std::string> messages = shop.m_host.MessageTexts();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find("Не удалось получить список товаров из базы данных: "), 0u)
+        << messages[0];
+    EXPECT_EQ(shop.Convert(), kSettingsUnreadable);
+    EXPECT_EQ(shop.Ids(IDC_CHOSEN_LIST), std::vector<int>{1});
+    shop.m_window.reset();
+}
+
+class ExitWithConnectionTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExitWithConnectionTest, ProcessEndsCleanly) {
+    CFireBirdTestServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    std::vector<std::string> arguments = {FIREBIRD_EXIT_PROBE, server.ConnectionText(),
+                                          server.User(), server.Password(), GetParam()};
+    if (GetParam() == "stopped-server") {
+        arguments.push_back(std::to_string(server.Pid()));
+        arguments.push_back(std::to_string(server.Port()));
+    }
+    std::string output;
+    EXPECT_TRUE(RunProcess(arguments, {}, output, error)) << error;
+    if (GetParam() == "stopped-server") {
+        EXPECT_NE(output.find("query: "), std::string::npos) << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExitWithConnectionTest,
+                         ::testing::Values("attached", "transaction", "stopped-server"));
+
+}  // namespace
