@@ -1,6 +1,7 @@
 #include "db/CSQLiteDatabase.h"
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/CShopProgramMarker.h"
+#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
 
 namespace {
@@ -280,4 +281,26 @@ TEST_F(RunTest, FailedCommitKeepsTheChosenListAndTheFile) {
     m_window.reset();
     EXPECT_EQ(TypeAndReplication(1), "0,1");
     ExpectShopUnchanged();
+}
+
+TEST_F(RunTest, DemoShopBarsEachOfItsBarredGoodsAndConvertsTheServices) {
+    OpenOn(DemoShop());
+    const std::pair<int, const char*> barred[] = {
+        {201, "Футболка\" является размерным"},
+        {202, "Подарочный набор\" является комплектом"},
+        {203, "Сыр весовой\" назначен для загрузки в весы"},
+        {204, "Кружка из набора\" является комплектующей"},
+        {205, "Мука для выпечки\" когда-то был комплектующей"},
+        {206, "Батарейка\" включен в незавершенный процесс"},
+    };
+    for (const auto& [id, expected] : barred) {
+        const std::string message = Convert({id});
+        EXPECT_EQ(message.rfind("Товар \"" + std::string(expected), 0), 0u) << id;
+        m_host.Select(IDC_CHOSEN_LIST, 0);
+        m_host.Press(IDC_MOVE_TO_GOODS);
+    }
+    ExpectShopUnchanged();
+
+    EXPECT_EQ(Convert({101, 102, 103, 104, 105, 106, 107}), kConverted);
+    EXPECT_EQ(QueryShop("SELECT COUNT(*) FROM goods WHERE good_type=1"), "8");
 }
