@@ -35,7 +35,7 @@ int CWxDialogHost::RunOpenDialog(OpenDialog& open) {
         return open.endResult;
     }
     if (focusFirstTabStop) {
-        open.window->FocusFirstTabStop();
+        open.window->FocusFirstTabStopOnShow();
     }
     CWxBusyCursorPause pause;
     open.inModalLoop = true;

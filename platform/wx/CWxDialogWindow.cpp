@@ -74,6 +74,7 @@ CWxDialogWindow::CWxDialogWindow(wxWindow* parent, CDialog& dialog)
     Bind(wxEVT_SIZE, &CWxDialogWindow::OnSize, this);
     Bind(wxEVT_CONTEXT_MENU, &CWxDialogWindow::OnContextMenu, this);
     Bind(wxEVT_MENU, &CWxDialogWindow::OnMenu, this);
+    Bind(wxEVT_ACTIVATE, &CWxDialogWindow::OnActivate, this);
 }
 
 void CWxDialogWindow::CreateControls() {
@@ -151,6 +152,19 @@ void CWxDialogWindow::ShowIcon(const CIconResource& icon) {
             control.control->SetBitmap(BitmapFromResource(icon, control.control->GetSize()));
         }
     }
+}
+
+void CWxDialogWindow::FocusFirstTabStopOnShow() {
+    m_focusFirstTabStopOnActivation = true;
+    FocusFirstTabStop();
+}
+
+void CWxDialogWindow::OnActivate(wxActivateEvent& event) {
+    if (event.GetActive() && m_focusFirstTabStopOnActivation) {
+        m_focusFirstTabStopOnActivation = false;
+        FocusFirstTabStop();
+    }
+    event.Skip();
 }
 
 void CWxDialogWindow::FocusFirstTabStop() {

@@ -26,7 +26,9 @@ public:
     void SyncLists();
     // Shows `icon` in the icon controls that name its id.
     void ShowIcon(const CIconResource& icon);
-    void FocusFirstTabStop();
+    // Gives the focus to the first tab stop, now and again when the window
+    // first becomes active: the toolkit moves the focus as it shows a window.
+    void FocusFirstTabStopOnShow();
     void AppendSystemMenuSeparator();
     void AppendSystemMenuItem(int command, const std::string& text);
     // Runs a handler of the dialog with the busy cursor, then redraws.
@@ -52,10 +54,13 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMenu(wxCommandEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void FocusFirstTabStop();
     bool IsPushButtonFocused() const;
 
     CDialog& m_dialog;
     int m_enterCommand;
+    bool m_focusFirstTabStopOnActivation = false;
     std::vector<CWxListBox*> m_listBoxes;
     std::vector<CWxDropDownList*> m_dropDownLists;
     std::vector<IconControl> m_iconControls;

@@ -92,6 +92,11 @@ void CWindowDriver::PressKey(int key) {
     Settle(50);
 }
 
+void CWindowDriver::PressKeyWith(int key, int modifiers) {
+    m_simulator.Char(key, modifiers);
+    Settle(50);
+}
+
 bool CWindowDriver::SelectInFocusedList(const wxString& text) {
     return m_simulator.Select(text);
 }

@@ -33,6 +33,7 @@ public:
     void ClickListRow(int id, int row);
     void DoubleClickListRow(int id, int row);
     void PressKey(int key);
+    void PressKeyWith(int key, int modifiers);
     // Picks an entry of the focused drop-down list by its screen text.
     bool SelectInFocusedList(const wxString& text);
 
