@@ -56,7 +56,14 @@ bool CZolvandDlg::ConvertChosenGoods(std::string& error) {
         m_database->RollbackTransaction(rollbackError);
         return false;
     }
-    return m_database->CommitTransaction(error);
+    if (!m_database->CommitTransaction(error)) {
+        // A transaction left open would keep the shop locked against the shop
+        // program and make every later run fail to begin.
+        std::string rollbackError;
+        m_database->RollbackTransaction(rollbackError);
+        return false;
+    }
+    return true;
 }
 
 bool CZolvandDlg::CheckConversionPreconditions(std::string& error) {

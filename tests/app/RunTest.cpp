@@ -262,7 +262,7 @@ TEST_F(RunTest, FailingScriptRollsBackWhatRanBeforeIt) {
     EXPECT_EQ(QueryShop("SELECT COUNT(*) FROM remainders WHERE good_id=1"), "2");
 }
 
-TEST_F(RunTest, FailedCommitKeepsTheChosenListAndTheFile) {
+TEST_F(RunTest, FailedCommitKeepsTheChosenListAndReleasesTheShop) {
     OpenOn(Shop());
     // Another program reading the shop keeps its shared lock, so the commit
     // cannot take the exclusive lock it needs.
@@ -278,9 +278,14 @@ TEST_F(RunTest, FailedCommitKeepsTheChosenListAndTheFile) {
     ExpectShopUnchanged();
 
     reading->Close();
-    m_window.reset();
-    EXPECT_EQ(TypeAndReplication(1), "0,1");
     ExpectShopUnchanged();
+    EXPECT_EQ(TypeAndReplication(1), "0,1");
+
+    // Nothing of the failed run holds the shop: the next run begins and commits.
+    m_host.Press(1);
+    EXPECT_EQ(m_host.Messages().back().text, kConverted);
+    EXPECT_EQ(TypeAndReplication(1), "1,0");
+    EXPECT_EQ(TypeAndReplication(2), "1,0");
 }
 
 TEST_F(RunTest, DemoShopBarsEachOfItsBarredGoodsAndConvertsTheServices) {
