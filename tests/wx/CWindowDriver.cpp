@@ -68,9 +68,8 @@ void CWindowDriver::Click(int id) {
     m_simulator.MouseClick();
 }
 
-void CWindowDriver::RightClick(wxWindow* window) {
-    wxRect rect = window->GetScreenRect();
-    m_simulator.MouseMove(rect.GetPosition() + wxPoint(5, 5));
+void CWindowDriver::RightClickAt(const wxPoint& screenPoint) {
+    m_simulator.MouseMove(screenPoint);
     Settle(50);
     m_simulator.MouseClick(wxMOUSE_BTN_RIGHT);
 }

@@ -29,7 +29,7 @@ public:
     static void Settle(int milliseconds = 300);
 
     void Click(int id);
-    void RightClick(wxWindow* window);
+    void RightClickAt(const wxPoint& screenPoint);
     void ClickListRow(int id, int row);
     void DoubleClickListRow(int id, int row);
     void PressKey(int key);
