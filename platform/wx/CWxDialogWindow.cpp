@@ -121,7 +121,7 @@ void CWxDialogWindow::CreateControl(const CControlTemplate& control) {
             break;
         }
         case ControlKind::ListBox: {
-            long border = (control.style & kStyleBorder) ? wxBORDER_THEME : wxBORDER_NONE;
+            long border = (control.style & kStyleBorder) ? wxBORDER_SUNKEN : wxBORDER_NONE;
             m_listBoxes.push_back(new CWxListBox(this, id, rect.GetPosition(), rect.GetSize(),
                                                  border, *m_dialog.GetListControl(control.id)));
             break;
