@@ -226,11 +226,8 @@ bool CFireBirdDatabase::OpenRecordset(const std::string& sql, std::string& error
     recordset.reset();
     std::unique_ptr<CFireBirdRecordset> opened(new CFireBirdRecordset(this));
     if (!opened->AllocateStatement(error) || !opened->JoinOrStartTransaction(error) ||
-        !opened->PrepareAndDescribe(sql, error)) {
-        return false;
-    }
-    opened->SetUpColumnBuffers();
-    if (!opened->ExecuteQuery(error)) {
+        !opened->PrepareAndDescribe(sql, error) || !opened->SetUpColumnBuffers(error) ||
+        !opened->ExecuteQuery(error)) {
         return false;
     }
     recordset = std::move(opened);

@@ -291,7 +291,7 @@ bool CFireBirdRecordset::PrepareAndDescribe(const std::string& sql, std::string&
     return true;
 }
 
-void CFireBirdRecordset::SetUpColumnBuffers() {
+bool CFireBirdRecordset::SetUpColumnBuffers(std::string& error) {
     XSQLDA* descriptor = Descriptor(m_descriptor);
     for (int i = 0; i < descriptor->sqld && i < descriptor->sqln; ++i) {
         XSQLVAR& entry = descriptor->sqlvar[i];
@@ -328,7 +328,12 @@ void CFireBirdRecordset::SetUpColumnBuffers() {
         if ((entry.sqltype & 1) != 0) {
             entry.sqlind = static_cast<short*>(std::calloc(1, sizeof(short)));
         }
+        if (entry.sqldata == nullptr || ((entry.sqltype & 1) != 0 && entry.sqlind == nullptr)) {
+            error = "Out of memory";
+            return false;
+        }
     }
+    return true;
 }
 
 bool CFireBirdRecordset::ExecuteQuery(std::string& error) {

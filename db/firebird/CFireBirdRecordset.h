@@ -45,7 +45,7 @@ private:
     bool AllocateStatement(std::string& error);
     bool JoinOrStartTransaction(std::string& error);
     bool PrepareAndDescribe(const std::string& sql, std::string& error);
-    void SetUpColumnBuffers();
+    bool SetUpColumnBuffers(std::string& error);
     bool ExecuteQuery(std::string& error);
 
     // An entry of the output descriptor (XSQLVAR*), null for no column.

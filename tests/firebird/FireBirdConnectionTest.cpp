@@ -158,3 +158,33 @@ TEST_F(FireBirdConnectionTest, DefaultTransactionIsSnapshotWithABoundedLockWait)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FireBirdOpenFailureTest, MessageLongerThan255CharactersIsKeptWhole) {
+    const std::string alias(300, 'x');
+    CFireBirdDatabase database;
+    std::string error;
+    EXPECT_FALSE(database.Open(SharedTestServer().Address() + ":" + alias, "SYSDBA",
+                               SharedTestServer().Password(), error));
+    EXPECT_NE(error.find("for file \"" + alias + "\""), std::string::npos) << error;
+}
+
+TEST_F(FireBirdOpenFailureTest, MessageLongerThanTheInterpretersBufferIsCutSafely) {
+    CFireBirdDatabase database;
+    std::string error;
+    EXPECT_FALSE(database.Open(SharedTestServer().Address() + ":" + std::string(3000, 'y'),
+                               "SYSDBA", SharedTestServer().Password(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(database.IsConnected());
+}
+
+TEST_F(FireBirdConnectionTest, SecondOpenIsRefusedAndKeepsTheAttachment) {
+    std::string error;
+    EXPECT_FALSE(Connect(m_database, error));
+    EXPECT_EQ(error, "Already connected to the database");
+    EXPECT_TRUE(m_database.IsConnected());
+    Run("CREATE TABLE t (id INTEGER)");
+}
+
+}  // namespace
