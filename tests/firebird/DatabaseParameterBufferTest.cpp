@@ -77,3 +77,25 @@ TEST(FireBirdOpenTest, IsNetworkBeforeOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FireBirdWithoutAttachmentTest, StatementsFailWithTheLibrarysMessage) {
+    CFireBirdDatabase database;
+    std::string error;
+    const char data[] = "abc";
+    EXPECT_FALSE(database.ExecuteWithBlob("INSERT INTO t VALUES (?)", data, 3, error));
+    EXPECT_EQ(error.find("Не удалось создать SQL statement: "), 0u) << error;
+    EXPECT_GT(error.size(), std::string("Не удалось создать SQL statement: ").size());
+    error.clear();
+    EXPECT_FALSE(database.Execute("DELETE FROM t", error));
+    EXPECT_NE(error, "");
+    std::unique_ptr<CAbstractRecordset> recordset;
+    error.clear();
+    EXPECT_FALSE(database.OpenRecordset("SELECT 1 FROM RDB$DATABASE", error, recordset));
+    EXPECT_FALSE(recordset);
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(database.Close());
+}
+
+}  // namespace
