@@ -10,11 +10,10 @@ namespace {
 const char kConverted[] = "Выбранные вами товары превращены в услуги";
 
 // Puts the first good of the whole catalogue into the chosen list.
-void ChooseFirstGood(WindowTest& test, CWindowDriver& driver, CListControl& chosen) {
+void ChooseFirstGood(CWindowDriver& driver, CListControl& chosen) {
     driver.ClickListRow(IDC_GOODS_LIST, 0);
     driver.Click(IDC_MOVE_TO_CHOSEN);
     ASSERT_TRUE(CWindowDriver::WaitUntil([&] { return chosen.GetCount() == 1; }));
-    (void)test;
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ TEST_P(EnterConverts, OnceAndMovesNothing) {
     const int focused = GetParam();
     std::string chosenId;
     RunMainWindow([&](CWindowDriver& driver) {
-        ChooseFirstGood(*this, driver, List(IDC_CHOSEN_LIST));
+        ChooseFirstGood(driver, List(IDC_CHOSEN_LIST));
         chosenId = std::to_string(List(IDC_CHOSEN_LIST).GetItemData(0));
         if (focused == IDC_GROUP_LIST) {
             driver.Control(IDC_GROUP_LIST)->SetFocus();
@@ -110,7 +109,7 @@ TEST_P(ClosingEnds, WithoutAQuestionAndTheDatabaseUntouched) {
     ASSERT_FALSE(before.empty());
     bool closed = false;
     int result = RunMainWindow([&](CWindowDriver& driver) {
-        ChooseFirstGood(*this, driver, List(IDC_CHOSEN_LIST));
+        ChooseFirstGood(driver, List(IDC_CHOSEN_LIST));
         switch (GetParam()) {
             case CloseWay::Escape:
                 driver.ClickListRow(IDC_CHOSEN_LIST, 0);
