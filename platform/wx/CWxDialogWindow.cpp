@@ -1,5 +1,7 @@
 #include "platform/wx/CWxDialogWindow.h"
 
+#include <cstdlib>
+
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
