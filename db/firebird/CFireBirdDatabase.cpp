@@ -9,6 +9,7 @@
 
 #include "db/firebird/BuildDatabaseParameterBuffer.h"
 #include "db/firebird/CFireBirdRecordset.h"
+#include "db/firebird/NewDescriptor.h"
 #include "db/firebird/SplitOutsideQuotes.h"
 
 static_assert(sizeof(isc_db_handle) == sizeof(unsigned int), "handles are kept as unsigned int");
@@ -66,15 +67,6 @@ std::string WithNullForMarkers(const std::string& sql) {
 
 bool SegmentWriteFailed(ISC_STATUS result, const StatusVector status) {
     return result != 0 || (status[0] == isc_arg_gds && status[1] != 0);
-}
-
-XSQLDA* NewDescriptor(short entries) {
-    XSQLDA* descriptor = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(entries)));
-    if (descriptor != nullptr) {
-        descriptor->version = SQLDA_VERSION1;
-        descriptor->sqln = entries;
-    }
-    return descriptor;
 }
 
 // The statement that ExecuteWithBlob allocates and always releases.

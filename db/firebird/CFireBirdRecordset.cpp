@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "db/firebird/CFireBirdDatabase.h"
+#include "db/firebird/NewDescriptor.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ XSQLDA* Descriptor(void* descriptor) {
 
 XSQLVAR* Entry(void* column) {
     return static_cast<XSQLVAR*>(column);
-}
-
-XSQLDA* NewDescriptor(short entries) {
-    XSQLDA* descriptor = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(entries)));
-    if (descriptor != nullptr) {
-        descriptor->version = SQLDA_VERSION1;
-        descriptor->sqln = entries;
-    }
-    return descriptor;
 }
 
 bool IsNullValue(const XSQLVAR& entry) {
