@@ -219,7 +219,8 @@ void CWxDialogWindow::OnChoice(wxCommandEvent& event) {
 
 bool CWxDialogWindow::IsPushButtonFocused() const {
     wxWindow* focus = wxWindow::FindFocus();
-    return focus != nullptr && focus->GetParent() == this && wxDynamicCast(focus, wxButton);
+    return focus != nullptr && focus->GetParent() == this &&
+           dynamic_cast<wxButton*>(focus) != nullptr;
 }
 
 void CWxDialogWindow::OnCharHook(wxKeyEvent& event) {

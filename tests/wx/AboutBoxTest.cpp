@@ -22,7 +22,7 @@ CWxDialogWindow* ActiveDialogOfTemplate(int templateId) {
 
 bool ShowsAnIcon(wxWindow* window) {
     for (wxWindow* child : window->GetChildren()) {
-        auto* bitmap = wxDynamicCast(child, wxStaticBitmap);
+        auto* bitmap = dynamic_cast<wxStaticBitmap*>(child);
         if (bitmap != nullptr && bitmap->GetBitmap().IsOk()) {
             return true;
         }

@@ -21,7 +21,7 @@ wxWindow* CWindowDriver::Control(int id) const {
 }
 
 wxListCtrl* CWindowDriver::List(int id) const {
-    return wxDynamicCast(Control(id), wxListCtrl);
+    return dynamic_cast<wxListCtrl*>(Control(id));
 }
 
 bool CWindowDriver::WaitForWindow() {

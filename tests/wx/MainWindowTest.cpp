@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, OpensCentredOnTheWholeCatalogueWithTheGroupListFocused) {
         EXPECT_NEAR(centre.x, screen.x + screen.width / 2, 40);
         EXPECT_NEAR(centre.y, screen.y + screen.height / 2, 40);
 
-        auto* groups = wxDynamicCast(driver.Control(IDC_GROUP_LIST), wxChoice);
+        auto* groups = dynamic_cast<wxChoice*>(driver.Control(IDC_GROUP_LIST));
         ASSERT_NE(groups, nullptr);
         ASSERT_EQ(groups->GetCount(), 6u);
         EXPECT_EQ(groups->GetString(0), W("<все товары>"));

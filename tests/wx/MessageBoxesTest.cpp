@@ -24,7 +24,7 @@ struct SeenBox {
 
 wxGenericMessageDialog* ActiveMessageBox() {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* box = wxDynamicCast(window, wxGenericMessageDialog);
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
         if (box != nullptr && box->IsShownOnScreen() && box->IsActive()) {
             return box;
         }
@@ -34,13 +34,13 @@ wxGenericMessageDialog* ActiveMessageBox() {
 
 void Describe(wxWindow* window, SeenBox& seen, wxButton*& button, const wxString& label) {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* found = wxDynamicCast(child, wxButton)) {
+        if (auto* found = dynamic_cast<wxButton*>(child)) {
             seen.buttons.push_back(found->GetLabel());
             if (found->GetLabel() == label) {
                 button = found;
             }
         }
-        if (auto* bitmap = wxDynamicCast(child, wxStaticBitmap)) {
+        if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child)) {
             seen.hasIcon = seen.hasIcon || bitmap->GetBitmap().IsOk();
         }
         Describe(child, seen, button, label);

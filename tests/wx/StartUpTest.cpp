@@ -26,7 +26,7 @@ TEST_P(StartUpTest, ShowsItsMessageAndThenTheWindowWithEmptyLists) {
     bool windowSeen = false;
     RunMainWindow([&](CWindowDriver& driver) {
         windowSeen = true;
-        EXPECT_EQ(wxDynamicCast(driver.Control(IDC_GROUP_LIST), wxChoice)->GetCount(), 0u);
+        EXPECT_EQ(dynamic_cast<wxChoice*>(driver.Control(IDC_GROUP_LIST))->GetCount(), 0u);
         EXPECT_EQ(driver.List(IDC_GOODS_LIST)->GetItemCount(), 0);
         EXPECT_EQ(driver.List(IDC_CHOSEN_LIST)->GetItemCount(), 0);
         EXPECT_EQ(wxWindow::FindFocus(), driver.Control(IDC_GROUP_LIST));
