@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -21,6 +20,8 @@
 #include "tests/firebird/server/CFireBirdTestServer.h"
 #include "tests/firebird/server/DropUserTables.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -90,26 +91,15 @@ public:
         if (!m_server.Start(error)) {
             return false;
         }
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zolvand-bench-firebird-XXXXXX").string();
-        if (mkdtemp(&pattern[0]) == nullptr) {
-            error = "no temporary folder";
+        if (!WriteFileBytes(m_folder.File("shop.ini"),
+                            "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" +
+                                m_server.Address() + "\r\n")) {
+            error = "cannot write shop.ini";
             return false;
         }
-        m_folder = pattern;
-        std::ofstream settings(m_folder + "/shop.ini", std::ios::binary);
-        settings << "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" << m_server.Address()
-                 << "\r\n";
         setenv("ZOLVAND_FIREBIRD_USER", m_server.User().c_str(), 1);
         setenv("ZOLVAND_FIREBIRD_PASSWORD", m_server.Password().c_str(), 1);
         return WriteIsqlScript(error);
-    }
-
-    ~Bench() {
-        std::error_code ignored;
-        if (!m_folder.empty()) {
-            std::filesystem::remove_all(m_folder, ignored);
-        }
     }
 
     bool FreshShop(std::string& error) {
@@ -127,7 +117,7 @@ public:
     // The main window, connected and with the goods chosen; only the run is timed.
     bool ToolRun(double& seconds, std::string& error) {
         CMemoryDialogHost host;
-        CZolvandDlg window(host, m_folder);
+        CZolvandDlg window(host, m_folder.Path());
         host.Open(window);
         if (window.Database() == nullptr || !host.MessageTexts().empty()) {
             error = host.MessageTexts().empty() ? "no connection" : host.MessageTexts()[0];
@@ -161,7 +151,7 @@ public:
 
 private:
     bool WriteIsqlScript(std::string& error) {
-        m_script = m_folder + "/convert.sql";
+        m_script = m_folder.File("convert.sql");
         std::ofstream script(m_script, std::ios::binary);
         script << "SET SQL DIALECT 1;\n";
         for (const char* query : kSettingsQueries) {
@@ -208,7 +198,7 @@ private:
 
     CFireBirdTestServer m_server;
     CShopDatabaseBuilder m_shop = Shop();
-    std::string m_folder;
+    CTempFolder m_folder;
     std::string m_script;
 };
 

@@ -15,6 +15,7 @@
 #include "bench/logic/BenchTiming.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace {
 
@@ -177,11 +178,12 @@ double RunPlain(const std::string& path, const std::vector<int>& ids) {
 }  // namespace
 
 int main() {
-    const std::string folder = MakeTemporaryFolder("zolvand-bench-convert");
+    const CTempFolder temp;
+    const std::string& folder = temp.Path();
     const std::string original = folder + "/original.db";
     const std::string shopFile = folder + "/shop.db";
     std::string error;
-    if (folder.empty() || !RealisticShop().WriteSQLiteFile(original, error)) {
+    if (!RealisticShop().WriteSQLiteFile(original, error)) {
         std::fprintf(stderr, "cannot make the shop: %s\n", error.c_str());
         return 1;
     }
@@ -209,6 +211,5 @@ int main() {
             reference * 1e6 / count);
         std::printf("figure convert_%d = %.3f (goal <= 1.2)\n", count, byWindow / reference);
     }
-    RemoveFolder(folder);
     return failed ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "bench/logic/BenchTiming.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ long long ReadAllGoods(CAbstractDatabase& database) {
 }  // namespace
 
 int main() {
-    const std::string folder = MakeTemporaryFolder("zolvand-bench-fill");
+    const CTempFolder temp;
+    const std::string& folder = temp.Path();
     std::string error;
-    if (folder.empty() || !ShopOfManyGoods().WriteSQLiteFile(folder + "/shop.db", error)) {
+    if (!ShopOfManyGoods().WriteSQLiteFile(folder + "/shop.db", error)) {
         std::fprintf(stderr, "cannot make the shop: %s\n", error.c_str());
         return 1;
     }
@@ -86,7 +88,6 @@ int main() {
     const double reference = Median(bare);
     std::printf("fill of %d goods with %d chosen: %.1f ms; bare statement: %.1f ms\n", kGoods,
                 kChosen, fill * 1e3, reference * 1e3);
-    RemoveFolder(folder);
     std::printf("figure fill_all_goods = %.3f (goal <= 1.2)\n", fill / reference);
     return 0;
 }

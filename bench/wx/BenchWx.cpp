@@ -22,8 +22,8 @@
 #include "platform/wx/CWxApplication.h"
 #include "platform/wx/CWxDialogHost.h"
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/platform/TempFolder.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace {
 
@@ -175,8 +175,7 @@ bool WriteShop(const std::string& folder, int goods) {
 int main(int argc, char** argv) {
     CTempFolder big;
     CTempFolder empty;
-    if (big.Path().empty() || empty.Path().empty() || !WriteShop(big.Path(), kGoods) ||
-        !WriteShop(empty.Path(), 0)) {
+    if (!WriteShop(big.Path(), kGoods) || !WriteShop(empty.Path(), 0)) {
         return 1;
     }
     wxApp::SetInstance(new CWxApplication);

@@ -1,21 +1,14 @@
 #include "tests/app/ShopWindowTest.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "db/CSQLiteDatabase.h"
+#include "tests/support/FileBytes.h"
 
 void ShopWindowTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zolvand-app-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "no temporary folder";
-    m_folder = pattern;
+    ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
 }
 
 void ShopWindowTest::TearDown() {
     m_window.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 void ShopWindowTest::WriteShop(const CShopDatabaseBuilder& shop) {
@@ -24,9 +17,7 @@ void ShopWindowTest::WriteShop(const CShopDatabaseBuilder& shop) {
 }
 
 void ShopWindowTest::WriteSettingsFile(const std::string& content) {
-    std::ofstream file(FolderPath("shop.ini"), std::ios::binary | std::ios::trunc);
-    file << content;
-    ASSERT_TRUE(file.flush()) << "cannot write shop.ini";
+    ASSERT_TRUE(WriteFileBytes(m_folder.File("shop.ini"), content)) << "cannot write shop.ini";
 }
 
 void ShopWindowTest::ExecuteOnShop(const std::string& sql) {
@@ -51,7 +42,7 @@ std::string ShopWindowTest::QueryShop(const std::string& sql) {
 }
 
 CZolvandDlg& ShopWindowTest::OpenWindow() {
-    m_window = std::make_unique<CZolvandDlg>(m_host, m_folder);
+    m_window = std::make_unique<CZolvandDlg>(m_host, m_folder.Path());
     m_host.Open(*m_window);
     return *m_window;
 }

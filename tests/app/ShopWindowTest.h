@@ -10,6 +10,7 @@
 #include "app/Resources.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
 
 // A shop folder of its own for each test, and a main window on it driven
 // through the in-memory face.
@@ -18,8 +19,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string FolderPath(const std::string& name) const { return m_folder + "/" + name; }
-    std::string DatabasePath() const { return FolderPath("shop.db"); }
+    std::string DatabasePath() const { return m_folder.File("shop.db"); }
     void WriteShop(const CShopDatabaseBuilder& shop);
     void WriteSettingsFile(const std::string& content);
     // Sends statements to the shop file through a connection of its own.
@@ -43,7 +43,7 @@ protected:
     std::vector<std::string> Messages() const { return m_host.MessageTexts(); }
     std::string LastMessage() const;
 
+    CTempFolder m_folder;
     CMemoryDialogHost m_host;
     std::unique_ptr<CZolvandDlg> m_window;
-    std::string m_folder;
 };

@@ -5,8 +5,9 @@
 #include "db/AppendTextToFile.h"
 #include "db/CSQLiteDatabase.h"
 #include "db/ExportField.h"
-#include "tests/db/DbTestFolder.h"
 #include "tests/db/SQLiteFixture.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 using namespace dbtest;
 
@@ -34,20 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AppendTextToFileTest : public ::testing::Test {
 protected:
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("out.txt");
 };
 
 TEST_F(AppendTextToFileTest, NewFileHoldsOnlyTheText) {
     ASSERT_TRUE(AppendTextToFile(path, "first"));
-    EXPECT_EQ(ReadBytes(path), "first");
+    EXPECT_EQ(ReadFileBytes(path), "first");
 }
 
 TEST_F(AppendTextToFileTest, ExistingFileGetsALineBreakThenTheText) {
-    WriteBytes(path, std::string("old\0", 4));
+    WriteFileBytes(path, std::string("old\0", 4));
     ASSERT_TRUE(AppendTextToFile(path, std::string("\xFF\0new", 5)));
     ASSERT_TRUE(AppendTextToFile(path, ""));
-    EXPECT_EQ(ReadBytes(path), std::string("old\0\r\n\xFF\0new\r\n", 13));
+    EXPECT_EQ(ReadFileBytes(path), std::string("old\0\r\n\xFF\0new\r\n", 13));
 }
 
 TEST_F(AppendTextToFileTest, UnwritablePlacesFail) {
@@ -68,11 +69,11 @@ protected:
 
 TEST_F(ExportQueryToFileTest, TwoRowsByteForByte) {
     Run("insert into t values(1, 'a\"b'); insert into t values(2, 'x' || char(13, 10) || 'y');");
-    WriteBytes(out, "an older export that must go");
+    WriteFileBytes(out, "an older export that must go");
     std::string error = "untouched";
     ASSERT_TRUE(db.ExportQueryToFile("select id, value from t order by id", error, out, ";"));
     EXPECT_EQ(error, "untouched");
-    EXPECT_EQ(ReadBytes(out), "\"1\";\"a\"\"b\"\r\n\"2\";\"x\\r\\ny\"");
+    EXPECT_EQ(ReadFileBytes(out), "\"1\";\"a\"\"b\"\r\n\"2\";\"x\\r\\ny\"");
 }
 
 TEST_F(ExportQueryToFileTest, SeparatorIsWrittenAsGiven) {
@@ -82,12 +83,12 @@ TEST_F(ExportQueryToFileTest, SeparatorIsWrittenAsGiven) {
         std::string error;
         ASSERT_TRUE(db.ExportQueryToFile("select id, value, 'c:\\x' from t", error, out, separator))
             << error;
-        EXPECT_EQ(ReadBytes(out), "\"1\"" + separator + "\"\"" + separator + "\"c:\\x\"");
+        EXPECT_EQ(ReadFileBytes(out), "\"1\"" + separator + "\"\"" + separator + "\"c:\\x\"");
     }
 }
 
 TEST_F(ExportQueryToFileTest, NoRowsDeletesAnOldFileAndCreatesNone) {
-    WriteBytes(out, "old");
+    WriteFileBytes(out, "old");
     std::string error = "untouched";
     EXPECT_TRUE(db.ExportQueryToFile("select id from t", error, out, ";"));
     EXPECT_EQ(error, "untouched");
@@ -95,11 +96,11 @@ TEST_F(ExportQueryToFileTest, NoRowsDeletesAnOldFileAndCreatesNone) {
 }
 
 TEST_F(ExportQueryToFileTest, FailedQueryLeavesTheOldFileUntouched) {
-    WriteBytes(out, "old");
+    WriteFileBytes(out, "old");
     std::string error;
     EXPECT_FALSE(db.ExportQueryToFile("select id from nowhere", error, out, ";"));
     EXPECT_EQ(error, "no such table: nowhere");
-    EXPECT_EQ(ReadBytes(out), "old");
+    EXPECT_EQ(ReadFileBytes(out), "old");
 }
 
 TEST_F(ExportQueryToFileTest, FolderThatDoesNotExistNamesThePath) {
@@ -126,7 +127,7 @@ TEST_F(ExportQueryToFileTest, ErrorWhileSteppingKeepsTheLinesSoFar) {
         "select case when x = 3 then abs(-9223372036854775808) else x end, 'v' from r",
         error, out, ","));
     EXPECT_EQ(error, "untouched");
-    EXPECT_EQ(ReadBytes(out), "\"1\",\"v\"\r\n\"2\",\"v\"");
+    EXPECT_EQ(ReadFileBytes(out), "\"1\",\"v\"\r\n\"2\",\"v\"");
 }
 
 TEST_F(ExportQueryToFileTest, Windows1251BytesPassUnchanged) {
@@ -134,6 +135,6 @@ TEST_F(ExportQueryToFileTest, Windows1251BytesPassUnchanged) {
     std::string error;
     ASSERT_TRUE(db.ExportQueryToFile("select value as Наименование from t", error, out, ";"))
         << error;
-    EXPECT_EQ(ReadBytes(out),
+    EXPECT_EQ(ReadFileBytes(out),
               "\"\xD7\xE0\xE9 \"\"\xC1\xEE\xE4\xF0\xEE\xF1\xF2\xFC\"\"; 100 \xE3\"");
 }

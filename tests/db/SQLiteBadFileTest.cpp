@@ -8,8 +8,9 @@
 #include <string>
 
 #include "db/CSQLiteDatabase.h"
-#include "tests/db/DbTestFolder.h"
 #include "tests/db/SQLiteFixture.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 using namespace dbtest;
 
@@ -38,10 +39,10 @@ void MakeShopDatabase(const std::string& path) {
 }  // namespace
 
 TEST(SQLiteBadFileTest, FileThatIsNotADatabaseIsReportedAndKept) {
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("shop.db");
     const std::string bytes = PseudoRandomBytes(8192);
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
 
     CSQLiteDatabase db;
     std::string error;
@@ -61,19 +62,19 @@ TEST(SQLiteBadFileTest, FileThatIsNotADatabaseIsReportedAndKept) {
     EXPECT_FALSE(FileExists(out));
     db.Close();
 
-    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 // A database whose header asks for a newer writer than this library is
 // read-only to the library for every user, root included.
 TEST(SQLiteBadFileTest, DatabaseTheLibraryMayOnlyReadRefusesWrites) {
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("shop.db");
     MakeShopDatabase(path);
-    std::string bytes = ReadBytes(path);
+    std::string bytes = ReadFileBytes(path);
     const size_t kWriteVersionOffset = 18;
     bytes[kWriteVersionOffset] = 3;
-    WriteBytes(path, bytes);
+    WriteFileBytes(path, bytes);
 
     CSQLiteDatabase db;
     std::string error;
@@ -87,7 +88,7 @@ TEST(SQLiteBadFileTest, DatabaseTheLibraryMayOnlyReadRefusesWrites) {
     EXPECT_TRUE(db.RollbackTransaction(error)) << error;
     db.Close();
 
-    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 namespace {
@@ -142,15 +143,15 @@ std::string ReadAndWriteAsOrdinaryUser(const std::string& path) {
 }  // namespace
 
 TEST(SQLiteBadFileTest, ReadOnlyFileIsReadButNotWritten) {
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("shop.db");
     MakeShopDatabase(path);
     ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadFileBytes(path);
 
     EXPECT_EQ(ReadAndWriteAsOrdinaryUser(path), "a|attempt to write a readonly database");
-    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 class SQLiteLockedTest : public SQLiteFixture {

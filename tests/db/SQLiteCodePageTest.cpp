@@ -5,8 +5,9 @@
 #include <string>
 
 #include "db/CSQLiteDatabase.h"
-#include "tests/db/DbTestFolder.h"
 #include "tests/db/SQLiteFixture.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 using namespace dbtest;
 
@@ -91,7 +92,7 @@ TEST_F(SQLiteCodePageTest, CallbackAndLibraryMessagesKeepTheBytes) {
 }
 
 TEST(SQLiteCodePagePathTest, FileNameBytesReachTheFileSystemUnchanged) {
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("магазин.db");
     CSQLiteDatabase db;
     std::string error;

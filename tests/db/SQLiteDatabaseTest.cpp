@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "db/CSQLiteDatabase.h"
-#include "tests/db/DbTestFolder.h"
 #include "tests/db/SQLiteFixture.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 using namespace dbtest;
 
 TEST(SQLiteOpenTest, MissingFileIsCreatedEmpty) {
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("shop.db");
     CSQLiteDatabase db;
     std::string error = "untouched";
@@ -30,7 +31,7 @@ TEST(SQLiteOpenTest, MissingFileIsCreatedEmpty) {
 }
 
 TEST(SQLiteOpenTest, FolderThatDoesNotExistFails) {
-    DbTestFolder folder;
+    CTempFolder folder;
     CSQLiteDatabase db;
     std::string error = "previous text";
 
@@ -41,7 +42,7 @@ TEST(SQLiteOpenTest, FolderThatDoesNotExistFails) {
 }
 
 TEST(SQLiteOpenTest, CloseAlwaysSucceedsAndEndsTheConnection) {
-    DbTestFolder folder;
+    CTempFolder folder;
     CSQLiteDatabase db;
     EXPECT_TRUE(db.Close());
 
@@ -78,7 +79,7 @@ TEST_P(SQLiteUnconnectedTest, NeverOpened) {
 }
 
 TEST_P(SQLiteUnconnectedTest, AfterFailedOpen) {
-    DbTestFolder folder;
+    CTempFolder folder;
     CSQLiteDatabase db;
     std::string error;
     ASSERT_FALSE(db.Open(folder.File("missing/shop.db"), "", "", error));
@@ -86,7 +87,7 @@ TEST_P(SQLiteUnconnectedTest, AfterFailedOpen) {
 }
 
 TEST_P(SQLiteUnconnectedTest, AfterClose) {
-    DbTestFolder folder;
+    CTempFolder folder;
     CSQLiteDatabase db;
     std::string error;
     ASSERT_TRUE(db.Open(folder.File("shop.db"), "", "", error)) << error;

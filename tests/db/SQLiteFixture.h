@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/CSQLiteDatabase.h"
-#include "tests/db/DbTestFolder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace dbtest {
 
@@ -58,7 +58,7 @@ protected:
         return QueryOn(other, sql);
     }
 
-    DbTestFolder folder;
+    CTempFolder folder;
     std::string path = folder.File("shop.db");
     CSQLiteDatabase db;
 };

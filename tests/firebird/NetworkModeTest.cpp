@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "app/CZolvandDlg.h"
@@ -12,6 +10,8 @@
 #include "tests/firebird/FireBirdTestFixture.h"
 #include "tests/firebird/server/RunProcess.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -40,33 +40,20 @@ CShopDatabaseBuilder Shop() {
 // account comes from the environment.
 class NetworkWindow {
 public:
-    ~NetworkWindow() {
-        m_window.reset();
-        std::error_code ignored;
-        if (!m_folder.empty()) {
-            std::filesystem::remove_all(m_folder, ignored);
-        }
-    }
-
     bool Prepare(CFireBirdTestServer& server, std::string& error) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zolvand-network-XXXXXX").string();
-        if (mkdtemp(&pattern[0]) == nullptr) {
-            error = "no temporary folder";
-            return false;
-        }
-        m_folder = pattern;
-        std::ofstream settings(m_folder + "/shop.ini", std::ios::binary);
-        settings << "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" << server.Address()
-                 << "\r\n";
-        settings.close();
         setenv("ZOLVAND_FIREBIRD_USER", server.User().c_str(), 1);
         setenv("ZOLVAND_FIREBIRD_PASSWORD", server.Password().c_str(), 1);
-        return static_cast<bool>(settings);
+        if (!WriteFileBytes(m_folder.File("shop.ini"),
+                            "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" +
+                                server.Address() + "\r\n")) {
+            error = "cannot write shop.ini";
+            return false;
+        }
+        return true;
     }
 
     CZolvandDlg& Open() {
-        m_window.reset(new CZolvandDlg(m_host, m_folder));
+        m_window.reset(new CZolvandDlg(m_host, m_folder.Path()));
         m_host.Open(*m_window);
         return *m_window;
     }
@@ -111,9 +98,9 @@ public:
         return m_host.Messages().empty() ? std::string() : m_host.Messages().back().text;
     }
 
+    CTempFolder m_folder;
     CMemoryDialogHost m_host;
     std::unique_ptr<CZolvandDlg> m_window;
-    std::string m_folder;
 };
 
 class NetworkModeTest : public FireBirdTest {

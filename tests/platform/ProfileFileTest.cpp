@@ -5,7 +5,7 @@
 
 #include "platform/ProfileFile.h"
 #include "platform/ProfileParser.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace {
 

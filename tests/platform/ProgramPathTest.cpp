@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ProgramPath.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/CTempFolder.h"
 
 namespace {
 

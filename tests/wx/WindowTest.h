@@ -12,8 +12,8 @@
 #include "app/Resources.h"
 #include "platform/wx/CWxDialogHost.h"
 #include "platform/wx/Windows1251.h"
-#include "tests/platform/TempFolder.h"
 #include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/wx/CWindowDriver.h"
 
 // A shop folder of its own and the real main window on it, on the wx face.
