@@ -5,16 +5,14 @@
 // measured run.
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "bench/BenchTiming.h"
 #include "db/firebird/CFireBirdDatabase.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/firebird/server/CFireBirdTestServer.h"
@@ -74,17 +72,6 @@ std::vector<int> ChosenGoods() {
     return ids;
 }
 
-double SecondsOf(const std::function<bool()>& work, bool& ok) {
-    const auto start = std::chrono::steady_clock::now();
-    ok = work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 class Bench {
 public:
     bool Start(std::string& error) {
@@ -138,14 +125,14 @@ public:
             return false;
         }
         bool ok = false;
-        seconds = SecondsOf([&] { return window.ConvertChosenGoods(error); }, ok);
+        seconds = SecondsOf([&] { ok = window.ConvertChosenGoods(error); });
         return ok && Converted(error);
     }
 
     bool IsqlRun(double& seconds, std::string& error) {
         std::string output;
         bool ok = false;
-        seconds = SecondsOf([&] { return m_server.RunIsqlScript(m_script, output, error); }, ok);
+        seconds = SecondsOf([&] { ok = m_server.RunIsqlScript(m_script, output, error); });
         return ok && Converted(error);
     }
 

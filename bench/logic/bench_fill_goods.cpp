@@ -6,7 +6,7 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
-#include "bench/logic/BenchTiming.h"
+#include "bench/BenchTiming.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"

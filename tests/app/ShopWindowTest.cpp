@@ -2,6 +2,7 @@
 
 #include "db/CSQLiteDatabase.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/QuerySQLiteValue.h"
 
 void ShopWindowTest::SetUp() {
     ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
@@ -28,16 +29,11 @@ void ShopWindowTest::ExecuteOnShop(const std::string& sql) {
 }
 
 std::string ShopWindowTest::QueryShop(const std::string& sql) {
-    CSQLiteDatabase database;
+    std::string value;
     std::string error;
-    std::unique_ptr<CAbstractRecordset> recordset;
-    if (!database.Open(DatabasePath(), "", "", error) ||
-        !database.OpenRecordset(sql, error, recordset)) {
+    if (!QuerySQLiteValue(DatabasePath(), sql, value, error)) {
         ADD_FAILURE() << sql << ": " << error;
-        return std::string();
     }
-    std::string value = recordset->MoveNext() ? recordset->GetString(0) : std::string();
-    recordset->Close();
     return value;
 }
 

@@ -3,8 +3,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
-#include "db/CSQLiteDatabase.h"
 #include "platform/wx/CWxDialogWindow.h"
+#include "tests/support/QuerySQLiteValue.h"
 
 void WindowTest::SetUp() {
     ASSERT_FALSE(m_folder.Path().empty());
@@ -32,16 +32,11 @@ void WindowTest::WriteSettings(const std::string& content) {
 }
 
 std::string WindowTest::QueryShop(const std::string& sql) {
-    CSQLiteDatabase database;
+    std::string value;
     std::string error;
-    std::unique_ptr<CAbstractRecordset> rows;
-    if (!database.Open(DatabasePath(), "", "", error) ||
-        !database.OpenRecordset(sql, error, rows)) {
+    if (!QuerySQLiteValue(DatabasePath(), sql, value, error)) {
         ADD_FAILURE() << sql << ": " << error;
-        return std::string();
     }
-    std::string value = rows->MoveNext() ? rows->GetString(0) : std::string();
-    rows->Close();
     return value;
 }
 

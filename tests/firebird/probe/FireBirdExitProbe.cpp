@@ -4,10 +4,7 @@
 // "transaction", then stop the server (SIGTERM to SERVER_PID, wait until
 // SERVER_PORT refuses) and try one more query. The connection object is
 // destroyed at exit, as the window destroys its own.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,20 +15,9 @@
 #include <thread>
 
 #include "db/firebird/CFireBirdDatabase.h"
+#include "tests/firebird/server/PortAcceptsConnections.h"
 
 namespace {
-
-bool PortAcceptsConnections(int port) {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected =
-        connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(sock);
-    return connected;
-}
 
 bool StopServer(pid_t pid, int port) {
     kill(pid, SIGTERM);

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/firebird/server/PortAcceptsConnections.h"
 #include "tests/firebird/server/RunProcess.h"
 
 namespace {
@@ -80,21 +81,6 @@ int FreeLoopbackPort() {
     }
     close(sock);
     return port;
-}
-
-bool AcceptsConnections(int port) {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    if (sock < 0) {
-        return false;
-    }
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected =
-        connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(sock);
-    return connected;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
@@ -321,7 +307,7 @@ bool CFireBirdTestServer::WaitUntilListening(std::string& error) {
             error = "the Firebird server ended at start: " + ServerLog();
             return false;
         }
-        if (AcceptsConnections(m_port)) {
+        if (PortAcceptsConnections(m_port)) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,4 +1,4 @@
-#include "bench/logic/BenchTiming.h"
+#include "bench/BenchTiming.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether something listens on this loopback port.
+bool PortAcceptsConnections(int port);
