@@ -1,5 +1,6 @@
 #include <climits>
 #include <functional>
+#include <ostream>
 
 #include "app/IntToString.h"
 #include "tests/app/ShopWindowTest.h"
@@ -61,6 +62,11 @@ struct CheckCase {
     // Null when the good passes.
     const char* refusal;
 };
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class EachCheckTest : public ChecksTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -125,6 +131,11 @@ struct FailingQueryCase {
     const char* sql;
     const char* expected;
 };
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const FailingQueryCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class FailingQueryTest : public ChecksTest,
                          public ::testing::WithParamInterface<FailingQueryCase> {};

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "db/CSQLiteDatabase.h"
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/CShopProgramMarker.h"
@@ -165,6 +167,11 @@ struct SynchronisationCase {
     const char* syncroFolder;
     bool asked;
 };
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const SynchronisationCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class SynchronisationTest : public RunTest,
                             public ::testing::WithParamInterface<SynchronisationCase> {

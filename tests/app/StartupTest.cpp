@@ -1,6 +1,7 @@
 #include <fstream>
-#include "app/AccountSettings.h"
+#include <ostream>
 
+#include "app/AccountSettings.h"
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/DemoShop.h"
 
@@ -77,6 +78,11 @@ struct NetworkModeCase {
     const char* settings;
     bool network;
 };
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const NetworkModeCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class NetworkModeTest : public ShopWindowTest,
                         public ::testing::WithParamInterface<NetworkModeCase> {};

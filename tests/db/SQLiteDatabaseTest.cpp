@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct UnconnectedCase {
     const char* name;
     std::function<bool(CSQLiteDatabase&, std::string&)> call;
 };
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const UnconnectedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SQLiteUnconnectedTest : public ::testing::TestWithParam<UnconnectedCase> {};
 
