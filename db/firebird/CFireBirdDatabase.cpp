@@ -108,11 +108,9 @@ bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data
     isc_blob_handle blob = 0;
     ISC_QUAD blobId = {0, 0};
     if (isc_create_blob2(status, &m_database, &m_transaction, &blob, &blobId, 0, nullptr) != 0) {
-        error = "Не удалось создать BLOB в базе данных: " + FormatStatus(status);
-        if (ownTransaction) {
-            RollbackOwnTransaction();
-        }
-        return false;
+        return FailStatement(ownTransaction,
+                             "Не удалось создать BLOB в базе данных: " + FormatStatus(status),
+                             error);
     }
     const char* bytes = static_cast<const char*>(data);
     for (int written = 0; written < size;) {
@@ -121,42 +119,32 @@ bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data
             left < kSegmentSize ? static_cast<unsigned short>(left) : kSegmentSize;
         const ISC_STATUS result = isc_put_segment(status, &blob, length, bytes + written);
         if (SegmentWriteFailed(result, status)) {
-            error = "Не удалось записать блок данных при записи BLOB в базу данных: " +
-                    FormatStatus(status);
+            const std::string message =
+                "Не удалось записать блок данных при записи BLOB в базу данных: " +
+                FormatStatus(status);
             StatusVector ignored = {0};
             isc_close_blob(ignored, &blob);
-            if (ownTransaction) {
-                RollbackOwnTransaction();
-            }
-            return false;
+            return FailStatement(ownTransaction, message, error);
         }
         written += length;
     }
     if (isc_close_blob(status, &blob) != 0) {
-        error = "Не удалось закрыть BLOB в базе данных: " + FormatStatus(status);
-        if (ownTransaction) {
-            RollbackOwnTransaction();
-        }
-        return false;
+        return FailStatement(ownTransaction,
+                             "Не удалось закрыть BLOB в базе данных: " + FormatStatus(status),
+                             error);
     }
     std::unique_ptr<XSQLDA, decltype(&std::free)> parameters(NewDescriptor(1), &std::free);
     if (isc_dsql_prepare(status, &m_transaction, &statement, 0, sql.c_str(), kDialect,
                          parameters.get()) != 0 ||
         isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, parameters.get()) != 0) {
-        error = FormatStatus(status);
-        if (ownTransaction) {
-            RollbackOwnTransaction();
-        }
-        return false;
+        return FailStatement(ownTransaction, FormatStatus(status), error);
     }
     if (parameters->sqld != 1) {
-        error =
+        return FailStatement(
+            ownTransaction,
             "Внутренняя ошибка программы (FireBird): количество формальных параметров "
-            "SQL-запроса больше количества фактических";
-        if (ownTransaction) {
-            RollbackOwnTransaction();
-        }
-        return false;
+            "SQL-запроса больше количества фактических",
+            error);
     }
     short notNull = 0;
     XSQLVAR& parameter = parameters->sqlvar[0];
@@ -166,18 +154,9 @@ bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data
     parameter.sqlind = &notNull;
     if (isc_dsql_execute_immediate(status, &m_database, &m_transaction, 0, sql.c_str(), kDialect,
                                    parameters.get()) != 0) {
-        error = FormatStatus(status);
-        if (ownTransaction) {
-            RollbackOwnTransaction();
-        }
-        return false;
+        return FailStatement(ownTransaction, FormatStatus(status), error);
     }
-    if (ownTransaction && isc_commit_transaction(status, &m_transaction) != 0) {
-        error = FormatStatus(status);
-        RollbackOwnTransaction();
-        return false;
-    }
-    return true;
+    return CommitOwnTransaction(ownTransaction, error);
 }
 
 bool CFireBirdDatabase::ExecuteWithCallback(const std::string& sql, std::string& error,
@@ -242,19 +221,10 @@ bool CFireBirdDatabase::Execute(const std::string& sql, std::string& error) {
         }
         if (isc_dsql_execute_immediate(status, &m_database, &m_transaction, 0, statement.c_str(),
                                        kDialect, nullptr) != 0) {
-            error = FormatStatus(status);
-            if (ownTransaction) {
-                RollbackOwnTransaction();
-            }
-            return false;
+            return FailStatement(ownTransaction, FormatStatus(status), error);
         }
     }
-    if (ownTransaction && isc_commit_transaction(status, &m_transaction) != 0) {
-        error = FormatStatus(status);
-        RollbackOwnTransaction();
-        return false;
-    }
-    return true;
+    return CommitOwnTransaction(ownTransaction, error);
 }
 
 bool CFireBirdDatabase::Close() {
@@ -382,6 +352,23 @@ CFireBirdDatabase::~CFireBirdDatabase() {
     if (isc_detach_database(status, &m_database) == 0) {
         m_database = 0;
     }
+}
+
+bool CFireBirdDatabase::FailStatement(bool ownTransaction, const std::string& message,
+                                      std::string& error) {
+    error = message;
+    if (ownTransaction) {
+        RollbackOwnTransaction();
+    }
+    return false;
+}
+
+bool CFireBirdDatabase::CommitOwnTransaction(bool ownTransaction, std::string& error) {
+    StatusVector status = {0};
+    if (ownTransaction && isc_commit_transaction(status, &m_transaction) != 0) {
+        return FailStatement(ownTransaction, FormatStatus(status), error);
+    }
+    return true;
 }
 
 bool CFireBirdDatabase::StartDefaultTransaction(void* status) {

@@ -43,6 +43,12 @@ private:
     // Starts a transaction with the library's default parameters.
     bool StartDefaultTransaction(void* status);
     void RollbackOwnTransaction();
+    // Ends a statement that failed: `message` becomes the error text, and a
+    // transaction the statement started for itself is rolled back.
+    bool FailStatement(bool ownTransaction, const std::string& message, std::string& error);
+    // Commits a transaction the statement started for itself, rolling it
+    // back when the commit fails; the caller's transaction is left open.
+    bool CommitOwnTransaction(bool ownTransaction, std::string& error);
 
     // The client library's isc_db_handle and isc_tr_handle; 0 when none.
     unsigned int m_database;
