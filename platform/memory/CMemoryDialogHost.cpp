@@ -92,6 +92,22 @@ CListControl& CMemoryDialogHost::List(int listId) {
     return *list;
 }
 
+std::vector<std::string> CMemoryDialogHost::ListTexts(int listId) {
+    std::vector<std::string> texts;
+    for (const CListControl::Entry& entry : List(listId).Entries()) {
+        texts.push_back(entry.text);
+    }
+    return texts;
+}
+
+std::vector<int> CMemoryDialogHost::ListIds(int listId) {
+    std::vector<int> ids;
+    for (const CListControl::Entry& entry : List(listId).Entries()) {
+        ids.push_back(entry.data);
+    }
+    return ids;
+}
+
 std::vector<std::string> CMemoryDialogHost::MessageTexts() const {
     std::vector<std::string> texts;
     for (const Message& message : m_messages) {

@@ -56,6 +56,9 @@ public:
     void Press(int id);
     void SysCommand(int command);
     CListControl& List(int listId);
+    // The texts and the item data of a list's entries, in list order.
+    std::vector<std::string> ListTexts(int listId);
+    std::vector<int> ListIds(int listId);
 
     const std::vector<Message>& Messages() const { return m_messages; }
     std::vector<std::string> MessageTexts() const;

@@ -71,19 +71,11 @@ void ShopWindowTest::ChooseAll(const std::vector<int>& ids) {
 }
 
 std::vector<std::string> ShopWindowTest::Texts(int listId) {
-    std::vector<std::string> texts;
-    for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
-        texts.push_back(entry.text);
-    }
-    return texts;
+    return m_host.ListTexts(listId);
 }
 
 std::vector<int> ShopWindowTest::Ids(int listId) {
-    std::vector<int> ids;
-    for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
-        ids.push_back(entry.data);
-    }
-    return ids;
+    return m_host.ListIds(listId);
 }
 
 std::string ShopWindowTest::LastMessage() const {

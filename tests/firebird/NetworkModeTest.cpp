@@ -58,21 +58,8 @@ public:
         return *m_window;
     }
 
-    std::vector<int> Ids(int listId) {
-        std::vector<int> ids;
-        for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
-            ids.push_back(entry.data);
-        }
-        return ids;
-    }
-
-    std::vector<std::string> Texts(int listId) {
-        std::vector<std::string> texts;
-        for (const CListControl::Entry& entry : m_host.List(listId).Entries()) {
-            texts.push_back(entry.text);
-        }
-        return texts;
-    }
+    std::vector<int> Ids(int listId) { return m_host.ListIds(listId); }
+    std::vector<std::string> Texts(int listId) { return m_host.ListTexts(listId); }
 
     void Choose(const std::vector<int>& ids) {
         for (int id : ids) {
