@@ -1,5 +1,6 @@
 #include "platform/wx/CWxDialogWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <wx/button.h>
@@ -18,6 +19,14 @@ namespace {
 
 // Dialog units.
 constexpr int kClosedDropDownHeight = 12;
+
+// GTK draws a drop-down taller than a system dialog does. A closed list keeps
+// its text whole by growing upwards, so that its lower edge stays where the
+// template puts it and the control below does not cover it.
+void FitClosedDropDown(wxChoice& list, const wxPoint& position, const wxSize& closed) {
+    const int height = std::max(closed.y, list.GetBestSize().y);
+    list.SetSize(position.x, position.y + closed.y - height, closed.x, height);
+}
 
 long WindowStyleOf(unsigned style) {
     long result = 0;
@@ -132,8 +141,10 @@ void CWxDialogWindow::CreateControl(const CControlTemplate& control) {
             // The template's height includes the opened list; closed, the
             // control is as high as a system dialog's drop-down list.
             wxSize closed(rect.width, ConvertDialogToPixels(wxSize(0, kClosedDropDownHeight)).y);
-            m_dropDownLists.push_back(new CWxDropDownList(this, id, rect.GetPosition(), closed,
-                                                          *m_dialog.GetListControl(control.id)));
+            auto* list = new CWxDropDownList(this, id, rect.GetPosition(), closed,
+                                             *m_dialog.GetListControl(control.id));
+            FitClosedDropDown(*list, rect.GetPosition(), closed);
+            m_dropDownLists.push_back(list);
             break;
         }
     }

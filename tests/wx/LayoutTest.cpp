@@ -25,6 +25,23 @@ std::vector<wxRect> ControlRects(wxWindow* window) {
     return rects;
 }
 
+// The closed group list stands on the template's lower edge, as wide as the
+// template says, and tall enough for GTK to draw its text whole: it grows
+// upwards, into no other control.
+void ExpectClosedDropDownFits(wxWindow* list, const wxRect& templateRect, wxWindow* window) {
+    const wxRect rect = list->GetRect();
+    EXPECT_EQ(rect.x, templateRect.x);
+    EXPECT_EQ(rect.width, templateRect.width);
+    EXPECT_EQ(rect.GetBottom(), templateRect.GetBottom());
+    EXPECT_GE(rect.height, list->GetBestSize().y);
+    for (wxWindow* other : window->GetChildren()) {
+        if (other != list) {
+            EXPECT_FALSE(rect.Intersects(other->GetRect()))
+                << "overlaps control " << other->GetId();
+        }
+    }
+}
+
 wxImage CaptureClientArea(wxWindow* window) {
     wxSize size = window->GetClientSize();
     wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
@@ -70,7 +87,11 @@ TEST_F(LayoutTest, ControlsStandWhereTheDialogUnitsPutThemInTabOrder) {
         std::size_t index = 0;
         for (wxWindow* child : children) {
             const CControlTemplate& control = dialog.controls[index++];
-            EXPECT_EQ(child->GetRect(), TemplateRect(window, control)) << "control " << index;
+            if (control.kind == ControlKind::DropDownList) {
+                ExpectClosedDropDownFits(child, TemplateRect(window, control), window);
+            } else {
+                EXPECT_EQ(child->GetRect(), TemplateRect(window, control)) << "control " << index;
+            }
             if (control.id != kStaticId) {
                 EXPECT_EQ(child->GetId(), control.id);
             }
