@@ -157,8 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
     MissingTables, FailingQueryTest,
     ::testing::Values(
         FailingQueryCase{"goods", [](Shop& s) { s.OmitTable("goods"); }, nullptr,
+                         "Не удалось выяснить, записан ли товар \"Товар\" в базе данных только "
+                         "один раз: no such table: goods"},
+        FailingQueryCase{"is_sized", [](Shop& s) { s.OmitTable("goods"); },
+                         "CREATE TABLE goods (id INTEGER, is_set INTEGER)",
                          "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: no "
-                         "such table: goods"},
+                         "such column: is_sized"},
         FailingQueryCase{"is_set", [](Shop& s) { s.OmitTable("goods"); },
                          "CREATE TABLE goods (id INTEGER, is_sized INTEGER)",
                          "Не удалось выяснить, является ли товар \"Товар\" набором или изделием: "
@@ -221,8 +225,8 @@ TEST_F(ChecksTest, WithoutConnectionTheFirstCheckFails) {
     std::string output;
     EXPECT_FALSE(window.PrepareGoodConversion(kGood, kName, output));
     EXPECT_EQ(output,
-              "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: Нет соединения "
-              "с базой данных");
+              "Не удалось выяснить, записан ли товар \"Товар\" в базе данных только один раз: Нет "
+              "соединения с базой данных");
 }
 
 TEST_F(ChecksTest, QueryScalarGivesTheFirstValueAndEmptiesItOnFailure) {

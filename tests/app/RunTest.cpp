@@ -155,7 +155,7 @@ TEST_F(RunTest, ClosedShopProgramLetsTheRunGoOn) {
 
 TEST_F(RunTest, UnreadableSettingsBarTheRun) {
     OpenOn(Shop().OmitTable("settings"));
-    EXPECT_EQ(Convert({1, 2}), kSettingsUnreadable);
+    EXPECT_EQ(Convert({1, 2}), kSettingsUnreadable + std::string(": no such table: settings"));
     EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 2}));
     ExpectShopUnchanged();
 }

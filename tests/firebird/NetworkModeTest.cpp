@@ -271,14 +271,18 @@ TEST_F(StoppedServerTest, LaterActionsGiveTheToolsMessagesWithoutACrash) {
 
     m_server.Stop();
 
-    EXPECT_EQ(shop.Convert(), kSettingsUnreadable);
+    // The server's own words for the lost connection follow the tool's.
+    const std::string settingsUnreadable = kSettingsUnreadable + std::string(": Error ");
+    std::string message = shop.Convert();
+    EXPECT_EQ(message.rfind(settingsUnreadable, 0), 0u) << message;
     shop.m_host.ClearMessages();
     shop.m_host.ChangeSelection(IDC_GROUP_LIST, 0);
     const std::vector<std::string> messages = shop.m_host.MessageTexts();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].find("Не удалось получить список товаров из базы данных: "), 0u)
         << messages[0];
-    EXPECT_EQ(shop.Convert(), kSettingsUnreadable);
+    message = shop.Convert();
+    EXPECT_EQ(message.rfind(settingsUnreadable, 0), 0u) << message;
     EXPECT_EQ(shop.Ids(IDC_CHOSEN_LIST), std::vector<int>{1});
     shop.m_window.reset();
 }
