@@ -1,6 +1,7 @@
 #include "app/CZolvandDlg.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/IntToString.h"
 
@@ -28,6 +29,16 @@ void AppendEntry(CListControl& list, const std::string& text, int data) {
 // reads as some other int, and the statements built from it would change
 // another good, so such a row is not offered at all.
 bool ReadIdentifier(CAbstractRecordset& row, int& id) {
+    // The common row, an integer value in the range of int, needs no text.
+    // 0 always goes the long way, since a NULL reads as 0 where the backend
+    // tells the column's type rather than the value's.
+    if (row.IsInteger(0)) {
+        const double value = row.GetDouble(0);
+        if (value != 0 && value >= INT_MIN && value <= INT_MAX) {
+            id = static_cast<int>(value);
+            return static_cast<double>(id) == value;
+        }
+    }
     id = row.GetInt(0);
     return row.GetString(0) == IntToString(id);
 }
