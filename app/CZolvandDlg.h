@@ -41,6 +41,7 @@ public:
     void OnConvert();
     bool ConvertChosenGoods(std::string& error);
     bool CheckConversionPreconditions(std::string& error);
+    bool BeginRunTransaction(std::string& error);
 
     // Null while no connection is held.
     CAbstractDatabase* Database() { return m_database.get(); }

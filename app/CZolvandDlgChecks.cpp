@@ -51,6 +51,15 @@ const GoodCheck kGoodChecks[] = {
      true},
 };
 
+// Asked before the six checks: the statements of a good whose identifier
+// more than one row holds would change every one of those rows.
+const GoodCheck kSingleRowCheck = {
+    "SELECT COUNT(*) FROM goods WHERE id=%d", "Не удалось выяснить, записан ли товар \"",
+    "\" в базе данных только один раз: ",
+    "\" записан в базе данных несколько раз. К сожалению, такие товары не могут быть превращены "
+    "в услуги",
+    false};
+
 const char kConversionStatements[] =
     " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=%d; DELETE FROM remainders WHERE "
     "good_id=%d; DELETE FROM cross_codes WHERE good_id=%d; DELETE FROM good_synonyms WHERE "
@@ -106,6 +115,10 @@ bool CZolvandDlg::QueryScalar(const std::string& sql, std::string& error, std::s
     }
     if (recordset->MoveNext()) {
         value = recordset->GetString(0);
+    } else if (recordset->IsReadFailed(error)) {
+        // A failed read is no answer: taken for "no row" it would pass the good.
+        recordset->Close();
+        return false;
     }
     recordset->Close();
     return true;
@@ -114,15 +127,32 @@ bool CZolvandDlg::QueryScalar(const std::string& sql, std::string& error, std::s
 bool CZolvandDlg::PrepareGoodConversion(int id, const std::string& name, std::string& output) {
     std::string error;
     std::string value;
+    // Runs the check's query into `value`; false with the check's failure
+    // message in `output` when it cannot.
+    auto ask = [&](const GoodCheck& check) {
+        if (QueryScalar(WithIdentifier(check.statement, id), error, value)) {
+            return true;
+        }
+        output = check.failureOpening + name + check.failureClosing + error;
+        return false;
+    };
+    auto refuse = [&](const GoodCheck& check) {
+        output = "Товар \"" + name + check.refusal;
+        return false;
+    };
+    if (!ask(kSingleRowCheck)) {
+        return false;
+    }
+    if (LeadingInteger(value) > 1) {
+        return refuse(kSingleRowCheck);
+    }
     for (const GoodCheck& check : kGoodChecks) {
-        if (!QueryScalar(WithIdentifier(check.statement, id), error, value)) {
-            output = check.failureOpening + name + check.failureClosing + error;
+        if (!ask(check)) {
             return false;
         }
         const bool barred = check.barredByAnyRow ? !value.empty() : LeadingInteger(value) != 0;
         if (barred) {
-            output = "Товар \"" + name + check.refusal;
-            return false;
+            return refuse(check);
         }
     }
     output = WithIdentifier(kConversionStatements, id);

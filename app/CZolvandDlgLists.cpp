@@ -1,6 +1,7 @@
 #include "app/CZolvandDlg.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/IntToString.h"
 
@@ -23,6 +24,25 @@ void AppendEntry(CListControl& list, const std::string& text, int data) {
     list.SetItemData(index, data);
 }
 
+// The row's identifier (column 0) when the value is a whole number in the
+// range of int. Anything else (4294967297, 2147483648, '12abc', 3.7, NULL)
+// reads as some other int, and the statements built from it would change
+// another good, so such a row is not offered at all.
+bool ReadIdentifier(CAbstractRecordset& row, int& id) {
+    // The common row, an integer value in the range of int, needs no text.
+    // 0 always goes the long way, since a NULL reads as 0 where the backend
+    // tells the column's type rather than the value's.
+    if (row.IsInteger(0)) {
+        const double value = row.GetDouble(0);
+        if (value != 0 && value >= INT_MIN && value <= INT_MAX) {
+            id = static_cast<int>(value);
+            return static_cast<double>(id) == value;
+        }
+    }
+    id = row.GetInt(0);
+    return row.GetString(0) == IntToString(id);
+}
+
 }  // namespace
 
 bool CZolvandDlg::FillGroupList(std::string& error) {
@@ -41,8 +61,17 @@ bool CZolvandDlg::FillGroupList(std::string& error) {
     groups.InsertString(1, "<товары без группы>");
     groups.SetItemData(1, kGoodsWithoutGroup);
     groups.SetCurSel(0);
+    int id = 0;
     while (recordset->MoveNext()) {
-        AppendEntry(groups, recordset->GetString(1), recordset->GetInt(0));
+        if (ReadIdentifier(*recordset, id)) {
+            AppendEntry(groups, recordset->GetString(1), id);
+        }
+    }
+    if (recordset->IsReadFailed(error)) {
+        // A list cut short would pass for the whole catalogue.
+        recordset->Close();
+        groups.ResetContent();
+        return false;
     }
     recordset->Close();
     return true;
@@ -69,12 +98,19 @@ void CZolvandDlg::FillGoodsList() {
         MessageBox("Не удалось получить список товаров из базы данных: " + error);
         return;
     }
+    int id = 0;
     while (recordset->MoveNext()) {
-        const int id = recordset->GetInt(0);
-        if (IsGoodChosen(id)) {
+        if (!ReadIdentifier(*recordset, id) || IsGoodChosen(id)) {
             continue;
         }
         AppendEntry(goods, recordset->GetString(1), id);
+    }
+    if (recordset->IsReadFailed(error)) {
+        // A list cut short would pass for the whole group.
+        recordset->Close();
+        goods.ResetContent();
+        MessageBox("Не удалось получить список товаров из базы данных: " + error);
+        return;
     }
     recordset->Close();
     goods.SetCurSel(0);

@@ -37,7 +37,7 @@ bool CZolvandDlg::ConvertChosenGoods(std::string& error) {
     if (!CheckConversionPreconditions(error)) {
         return false;
     }
-    if (!m_database->BeginTransaction(error)) {
+    if (!BeginRunTransaction(error)) {
         return false;
     }
     CListControl& chosen = ChosenList();
@@ -83,12 +83,12 @@ bool CZolvandDlg::CheckConversionPreconditions(std::string& error) {
     }
     std::string databaseId;
     if (!QueryScalar(kDatabaseIdStatement, error, databaseId)) {
-        error = "Не удалось определить настройки синхронизации (1) в текущей базе данных";
+        error = "Не удалось определить настройки синхронизации (1) в текущей базе данных: " + error;
         return false;
     }
     std::string syncroFolder;
     if (!QueryScalar(kSyncroFolderStatement, error, syncroFolder)) {
-        error = "Не удалось определить настройки синхронизации (2) в текущей базе данных";
+        error = "Не удалось определить настройки синхронизации (2) в текущей базе данных: " + error;
         return false;
     }
     if (IsSetUpForSynchronisation(databaseId, syncroFolder)) {
@@ -103,4 +103,17 @@ bool CZolvandDlg::CheckConversionPreconditions(std::string& error) {
         }
     }
     return true;
+}
+
+bool CZolvandDlg::BeginRunTransaction(std::string& error) {
+    // On the local file the run takes the write lock before its first check
+    // and keeps it to its commit, so nothing can change between the checks
+    // and the script, and a database locked by another program is refused at
+    // once. The server's own write transaction reads committed rows without
+    // waiting for locks; its default transaction reads one snapshot and waits
+    // a bounded time for a locked row, which suits the run better there.
+    if (m_database->IsNetwork()) {
+        return m_database->BeginTransaction(error);
+    }
+    return m_database->BeginWriteTransaction(nullptr, error);
 }

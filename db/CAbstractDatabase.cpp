@@ -49,8 +49,12 @@ bool CAbstractDatabase::ExportQueryToFile(const std::string& sql, std::string& e
             return false;
         }
     }
-    if (recordset) {
-        recordset->Close();
+    if (!recordset) {
+        return true;
     }
-    return true;
+    // A file cut short by a failed read is no export of the query; the lines
+    // written stay, as after a failed write.
+    const bool readFailed = recordset->IsReadFailed(error);
+    recordset->Close();
+    return !readFailed;
 }

@@ -22,10 +22,16 @@ public:
     virtual bool IsText(int column) = 0;
     virtual int GetColumnCount() = 0;
     virtual std::string GetColumnName(int column) = 0;
-    // False at the end of the rows and on any error alike.
+    // False at the end of the rows and on any error alike; IsReadFailed tells
+    // the two apart.
     virtual bool MoveNext() = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() = 0;
+    // True when a MoveNext of this recordset failed to read a row; `error`
+    // then receives the library's message. False, with `error` untouched, when
+    // every MoveNext so far read a row or met the end of the rows. After a
+    // failure MoveNext stays false.
+    virtual bool IsReadFailed(std::string& error) = 0;
 
     virtual ~CAbstractRecordset() = default;
 };

@@ -145,7 +145,10 @@ bool CSQLiteDatabase::EndWithScript(const char* script, std::string& error) {
 }
 
 bool CSQLiteDatabase::BeginWriteTransaction(const char* /*statement*/, std::string& error) {
-    if (!Execute("begin transaction;", error)) {
+    // Takes the write lock at once: a transaction that writes only after its
+    // reads could find, at its first write, that another connection has
+    // written in between, or fail there on a lock.
+    if (!Execute("begin immediate transaction;", error)) {
         return false;
     }
     m_inTransaction = 1;

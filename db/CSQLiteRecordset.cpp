@@ -120,7 +120,19 @@ std::string CSQLiteRecordset::GetColumnName(int column) {
 }
 
 bool CSQLiteRecordset::MoveNext() {
-    return m_statement != nullptr && sqlite3_step(m_statement) == SQLITE_ROW;
+    // A step after a failure would start the query again from its first row.
+    if (m_statement == nullptr || m_failedStep != 0) {
+        return false;
+    }
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW) {
+        return true;
+    }
+    if (result != SQLITE_DONE) {
+        m_failedStep = result;
+        m_readError = sqlite3_errmsg(sqlite3_db_handle(m_statement));
+    }
+    return false;
 }
 
 void CSQLiteRecordset::Close() {
@@ -132,6 +144,14 @@ void CSQLiteRecordset::Close() {
 
 bool CSQLiteRecordset::IsOpen() {
     return m_statement != nullptr;
+}
+
+bool CSQLiteRecordset::IsReadFailed(std::string& error) {
+    if (m_failedStep == 0) {
+        return false;
+    }
+    error = m_readError;
+    return true;
 }
 
 int CSQLiteRecordset::FindColumn(const std::string& name) {

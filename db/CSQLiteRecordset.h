@@ -30,6 +30,7 @@ public:
     bool MoveNext() override;
     void Close() override;
     bool IsOpen() override;
+    bool IsReadFailed(std::string& error) override;
 
     ~CSQLiteRecordset() override;
 
@@ -43,4 +44,8 @@ private:
     int ColumnType(int column);
 
     sqlite3_stmt* m_statement = nullptr;
+    // The code of the step that failed (neither a row nor the end), 0 while
+    // none has, and the connection's message taken at that moment.
+    int m_failedStep = 0;
+    std::string m_readError;
 };

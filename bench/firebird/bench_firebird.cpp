@@ -1,6 +1,6 @@
 // A conversion run of 1,000 chosen goods by the main window in network mode,
 // against the server's own isql sending the same statements (the two settings
-// queries, six checks a good, four conversion statements a good) in one
+// queries, seven checks a good, four conversion statements a good) in one
 // transaction, timed as a process. Same private server, fresh data for every
 // measured run.
 #include <stdlib.h>
@@ -32,6 +32,7 @@ const char* const kSettingsQueries[] = {
     "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'",
     "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'"};
 const char* const kChecks[] = {
+    "SELECT COUNT(*) FROM goods WHERE id=%d",
     "SELECT is_sized FROM goods WHERE id=%d",
     "SELECT is_set FROM goods WHERE id=%d",
     "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=%d",

@@ -145,10 +145,16 @@ double RunPlain(const std::string& path, const std::vector<int>& ids) {
                                "SELECT settings_value FROM settings WHERE "
                                "settings_name='SYNCRO FOLDER'",
                                value) &&
-               Exec(database, "begin transaction;");
+               Exec(database, "begin immediate transaction;");
         std::string script;
         for (std::size_t i = 0; done && i < ids.size(); ++i) {
             const std::string good = std::to_string(ids[i]);
+            // Held by one row only, as the window asks first.
+            if (!QueryFirstValue(database, "SELECT COUNT(*) FROM goods WHERE id=" + good, value) ||
+                std::atoi(value.c_str()) > 1) {
+                done = false;
+                break;
+            }
             const std::string queries[] = {
                 "SELECT is_sized FROM goods WHERE id=" + good,
                 "SELECT is_set FROM goods WHERE id=" + good,

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "db/firebird/BuildDatabaseParameterBuffer.h"
@@ -20,6 +21,7 @@ const int kStatusLength = 20;
 const unsigned short kDialect = 1;
 const unsigned short kSegmentSize = 1024;
 const std::size_t kMessageBufferSize = 1024;
+const std::size_t kLongestUserName = 31;
 
 const char kWriteTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                             isc_tpb_rec_version, isc_tpb_nowait};
@@ -188,8 +190,9 @@ bool CFireBirdDatabase::ExecuteWithCallback(const std::string& sql, std::string&
         }
         stopped = callback(context, count, valuePointers.data(), namePointers.data()) != 0;
     }
+    const bool readFailed = !stopped && recordset->IsReadFailed(error);
     recordset.reset();
-    return !stopped;
+    return !stopped && !readFailed;
 }
 
 bool CFireBirdDatabase::OpenRecordset(const std::string& sql, std::string& error,
@@ -247,6 +250,13 @@ bool CFireBirdDatabase::Open(const std::string& database, const std::string& use
                              const std::string& password, std::string& error) {
     if (m_database != 0) {
         error = "Already connected to the database";
+        return false;
+    }
+    // A Firebird 3 server asked to attach with a longer name rejects it and
+    // then dies on an assertion, taking every other attachment with it.
+    if (user.size() > kLongestUserName) {
+        error = "User name is longer than " + std::to_string(kLongestUserName) +
+                " bytes, the longest the Firebird server accepts";
         return false;
     }
     std::string parameters;

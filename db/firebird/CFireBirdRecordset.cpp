@@ -19,6 +19,8 @@ const int kStatusLength = 20;
 const unsigned short kDialect = 1;
 const unsigned short kSegmentSize = 1024;
 const short kTypeNull = 32766;
+// What isc_dsql_fetch returns after the last row.
+const ISC_STATUS kEndOfRows = 100;
 
 typedef ISC_STATUS StatusVector[kStatusLength];
 
@@ -189,13 +191,20 @@ std::string CFireBirdRecordset::GetColumnName(int column) {
 }
 
 bool CFireBirdRecordset::MoveNext() {
-    if (m_statement == 0 || m_descriptor == nullptr) {
+    if (m_statement == 0 || m_descriptor == nullptr || m_readFailed) {
         return false;
     }
     StatusVector status = {0};
     isc_stmt_handle statement = m_statement;
     const ISC_STATUS result =
         isc_dsql_fetch(status, &statement, SQLDA_VERSION1, Descriptor(m_descriptor));
+    if (result != 0 && result != kEndOfRows) {
+        m_readFailed = true;
+        m_readError = m_connection->FormatStatus(status);
+        if (m_readError.empty()) {
+            m_readError = "Failed to fetch a row";
+        }
+    }
     return result == 0;
 }
 
@@ -212,6 +221,14 @@ void CFireBirdRecordset::Close() {
         std::string ignored;
         m_connection->CommitTransaction(ignored);
     }
+}
+
+bool CFireBirdRecordset::IsReadFailed(std::string& error) {
+    if (!m_readFailed) {
+        return false;
+    }
+    error = m_readError;
+    return true;
 }
 
 bool CFireBirdRecordset::IsOpen() {

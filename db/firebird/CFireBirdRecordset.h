@@ -31,6 +31,7 @@ public:
     bool MoveNext() override;
     void Close() override;
     bool IsOpen() override;
+    bool IsReadFailed(std::string& error) override;
 
     // The column's type code as the query's set-up left it; 0 outside the
     // columns.
@@ -63,4 +64,8 @@ private:
     CFireBirdDatabase* m_connection;
     // Per column, the type code that GetColumnType reports.
     std::vector<short> m_columnTypes;
+    // Set when a fetch failed other than at the end of the rows, with the
+    // status vector's messages of that fetch.
+    bool m_readFailed = false;
+    std::string m_readError;
 };

@@ -4,6 +4,7 @@
 
 #include "app/IntToString.h"
 #include "tests/app/ShopWindowTest.h"
+#include "tests/support/CSQLiteLockHolder.h"
 
 namespace {
 
@@ -154,11 +155,15 @@ TEST_P(FailingQueryTest, NamesTheGoodWithTheChecksFailureText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MissingTables, FailingQueryTest,
+    Failures, FailingQueryTest,
     ::testing::Values(
         FailingQueryCase{"goods", [](Shop& s) { s.OmitTable("goods"); }, nullptr,
+                         "Не удалось выяснить, записан ли товар \"Товар\" в базе данных только "
+                         "один раз: no such table: goods"},
+        FailingQueryCase{"is_sized", [](Shop& s) { s.OmitTable("goods"); },
+                         "CREATE TABLE goods (id INTEGER, is_set INTEGER)",
                          "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: no "
-                         "such table: goods"},
+                         "such column: is_sized"},
         FailingQueryCase{"is_set", [](Shop& s) { s.OmitTable("goods"); },
                          "CREATE TABLE goods (id INTEGER, is_sized INTEGER)",
                          "Не удалось выяснить, является ли товар \"Товар\" набором или изделием: "
@@ -176,7 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "для изделия: no such table: production_items"},
         FailingQueryCase{"inventory", [](Shop& s) { s.OmitTable("inventory"); }, nullptr,
                          "Не удалось выяснить, включен ли товар \"Товар\" в незавершенный процесс "
-                         "инвентаризации: no such table: inventory"}),
+                         "инвентаризации: no such table: inventory"},
+        // The query is prepared, but reading its one row fails: no answer,
+        // where "no row" would have passed the good.
+        FailingQueryCase{"is_sized_read", [](Shop& s) { s.OmitTable("goods"); },
+                         "CREATE TABLE goods_rows (id INTEGER, is_set INTEGER);"
+                         "INSERT INTO goods_rows VALUES (50, 0);"
+                         "CREATE VIEW goods AS SELECT id, is_set, CASE WHEN id=50 THEN "
+                         "abs(-9223372036854775808) END AS is_sized FROM goods_rows",
+                         "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: "
+                         "integer overflow"},
+        FailingQueryCase{"inventory_read", [](Shop& s) { s.OmitTable("inventory"); },
+                         "CREATE VIEW inventory AS SELECT abs(-9223372036854775808) AS good_id",
+                         "Не удалось выяснить, включен ли товар \"Товар\" в незавершенный процесс "
+                         "инвентаризации: integer overflow"}),
     [](const ::testing::TestParamInfo<FailingQueryCase>& info) { return info.param.title; });
 
 TEST_F(ChecksTest, NamesStandUnchangedInTheMessage) {
@@ -216,13 +234,41 @@ TEST_F(ChecksTest, GoodThatIsGoneFromTheCatalogueStillPasses) {
     EXPECT_EQ(output, ConversionStatements("999"));
 }
 
+TEST_F(ChecksTest, ShopLockedByAnotherProgramFailsTheFirstCheckWithTheReason) {
+    CShopDatabaseBuilder shop;
+    shop.AddGood(kGood, kName).Sized();
+    WriteShop(shop);
+    OpenWindow();
+    CSQLiteLockHolder otherProgram;
+    std::string error;
+    ASSERT_TRUE(otherProgram.Take(DatabasePath(), error)) << error;
+
+    std::string output;
+    EXPECT_FALSE(m_window->PrepareGoodConversion(kGood, kName, output));
+    EXPECT_EQ(output,
+              "Не удалось выяснить, записан ли товар \"Товар\" в базе данных только один раз: "
+              "database is locked");
+}
+
+TEST_F(ChecksTest, GoodWhoseIdentifierTwoRowsHoldIsRefusedBeforeTheOtherChecks) {
+    std::string output;
+    EXPECT_FALSE(Prepare(
+        [](Shop& s) {
+            s.DeclareGoodsId("id INTEGER").AddGood(kGood, "Двойник").Sized().AddInventory(kGood);
+        },
+        output));
+    EXPECT_EQ(output,
+              "Товар \"Товар\" записан в базе данных несколько раз. К сожалению, такие товары не "
+              "могут быть превращены в услуги");
+}
+
 TEST_F(ChecksTest, WithoutConnectionTheFirstCheckFails) {
     CZolvandDlg& window = OpenWindowWithoutConnection();
     std::string output;
     EXPECT_FALSE(window.PrepareGoodConversion(kGood, kName, output));
     EXPECT_EQ(output,
-              "Не удалось выяснить, является ли товар \"Товар\" размерным товаром: Нет соединения "
-              "с базой данных");
+              "Не удалось выяснить, записан ли товар \"Товар\" в базе данных только один раз: Нет "
+              "соединения с базой данных");
 }
 
 TEST_F(ChecksTest, QueryScalarGivesTheFirstValueAndEmptiesItOnFailure) {

@@ -1,4 +1,7 @@
+#include <ostream>
+
 #include "tests/app/ShopWindowTest.h"
+#include "tests/support/CSQLiteLockHolder.h"
 
 namespace {
 
@@ -186,16 +189,103 @@ TEST_F(ListsTest, FailingGoodsQueryEmptiesTheGoodsListAndKeepsTheChosen) {
     Choose(10);
     ExecuteOnShop("DROP TABLE goods");
     // The window's connection learns of the dropped table only while reading
-    // the first query after it, which then just yields no rows; the next query
-    // fails outright.
-    SelectGroup(kDrinks);
-    EXPECT_TRUE(Ids(IDC_GOODS_LIST).empty());
-    SelectGroup(kGroceries);
+    // the first query after it, whose read then fails; the next query fails
+    // outright. Both say so.
+    for (int group : {kDrinks, kGroceries}) {
+        m_host.ClearMessages();
+        SelectGroup(group);
+        EXPECT_EQ(Messages(), std::vector<std::string>{failed}) << "group entry " << group;
+        EXPECT_TRUE(Ids(IDC_GOODS_LIST).empty());
+        EXPECT_EQ(Selection(IDC_GOODS_LIST), -1);
+        EXPECT_EQ(Ids(IDC_CHOSEN_LIST), std::vector<int>{10});
+    }
+}
 
-    EXPECT_EQ(LastMessage(), failed);
+TEST_F(ListsTest, GroupChangeWhileAnotherProgramLocksTheShopSaysSoAndShowsNoGoods) {
+    Choose(11);
+    CSQLiteLockHolder otherProgram;
+    std::string error;
+    ASSERT_TRUE(otherProgram.Take(DatabasePath(), error)) << error;
+
+    SelectGroup(kDrinks);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{
+                  "Не удалось получить список товаров из базы данных: database is locked"});
     EXPECT_TRUE(Ids(IDC_GOODS_LIST).empty());
     EXPECT_EQ(Selection(IDC_GOODS_LIST), -1);
-    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), std::vector<int>{10});
+    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), std::vector<int>{11});
+
+    otherProgram.Release();
+    m_host.ClearMessages();
+    SelectGroup(kGroceries);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Ids(IDC_GOODS_LIST), std::vector<int>{10});
+}
+
+struct IdentifierCase {
+    const char* title;
+    // The id as SQL, in a goods table whose id column is a plain INTEGER.
+    const char* idValue;
+    bool offered;
+    int id;
+};
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const IdentifierCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class IdentifierTest : public ShopWindowTest,
+                       public ::testing::WithParamInterface<IdentifierCase> {};
+
+// Any other id would read as some int and make the statements of the run
+// change another good (4294967297 reads as 1, '12abc' as 12, NULL as 0).
+TEST_P(IdentifierTest, OnlyAWholeNumberInTheRangeOfIntIsOffered) {
+    CShopDatabaseBuilder shop;
+    shop.DeclareGoodsId("id INTEGER");
+    shop.AddGood(1, "Обычный");
+    shop.AddGood(12, "Двенадцатый");
+    shop.AddGood(0, "Нулевой");
+    shop.AddGoodWithIdValue(GetParam().idValue, "Проверяемый");
+    WriteShop(shop);
+    OpenWindow();
+
+    EXPECT_TRUE(Messages().empty());
+    std::vector<int> expected{12, 0, 1};
+    if (GetParam().offered) {
+        expected.push_back(GetParam().id);
+    }
+    EXPECT_EQ(Ids(IDC_GOODS_LIST), expected);
+    SelectGroup(1);
+    EXPECT_EQ(Ids(IDC_GOODS_LIST), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IdentifierTest,
+    ::testing::Values(IdentifierCase{"whole", "7", true, 7},
+                      IdentifierCase{"largest_int", "2147483647", true, 2147483647},
+                      IdentifierCase{"smallest_int", "-2147483648", true, -2147483647 - 1},
+                      IdentifierCase{"digits_as_text", "'7'", true, 7},
+                      IdentifierCase{"beyond_32_bits", "4294967297", false, 0},
+                      IdentifierCase{"one_above_int", "2147483648", false, 0},
+                      IdentifierCase{"one_below_int", "-2147483649", false, 0},
+                      IdentifierCase{"digits_then_letters", "'12abc'", false, 0},
+                      IdentifierCase{"fraction", "3.7", false, 0},
+                      IdentifierCase{"whole_as_real", "1.0", true, 1},
+                      IdentifierCase{"null", "NULL", false, 0},
+                      IdentifierCase{"empty_text", "''", false, 0}),
+    [](const ::testing::TestParamInfo<IdentifierCase>& info) { return info.param.title; });
+
+TEST_F(ShopWindowTest, GroupWhoseIdIsNoIntIsNotListed) {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Бакалея").AddGood(10, "Сахар", 1);
+    WriteShop(shop);
+    ExecuteOnShop(
+        "INSERT INTO good_groups VALUES (4294967297, 'Чужая', 0);"
+        "INSERT INTO good_groups VALUES (-2147483649, 'Другая чужая', 0);");
+    OpenWindow();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Ids(IDC_GROUP_LIST), (std::vector<int>{-2, -1, 1}));
 }
 
 TEST_F(ShopWindowTest, ListsWithoutConnectionReportTheirOwnMessages) {

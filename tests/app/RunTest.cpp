@@ -2,6 +2,7 @@
 
 #include "db/CSQLiteDatabase.h"
 #include "tests/app/ShopWindowTest.h"
+#include "tests/support/CSQLiteLockHolder.h"
 #include "tests/support/CShopProgramMarker.h"
 #include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
@@ -155,7 +156,7 @@ TEST_F(RunTest, ClosedShopProgramLetsTheRunGoOn) {
 
 TEST_F(RunTest, UnreadableSettingsBarTheRun) {
     OpenOn(Shop().OmitTable("settings"));
-    EXPECT_EQ(Convert({1, 2}), kSettingsUnreadable);
+    EXPECT_EQ(Convert({1, 2}), kSettingsUnreadable + std::string(": no such table: settings"));
     EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 2}));
     ExpectShopUnchanged();
 }
@@ -293,6 +294,79 @@ TEST_F(RunTest, FailedCommitKeepsTheChosenListAndReleasesTheShop) {
     EXPECT_EQ(m_host.Messages().back().text, kConverted);
     EXPECT_EQ(TypeAndReplication(1), "1,0");
     EXPECT_EQ(TypeAndReplication(2), "1,0");
+}
+
+// The moment of the race that converted barred goods: another program holds
+// the shop's exclusive lock when "Превратить" is pressed and lets go as soon as
+// the tool has answered.
+class LockedShopRunTest : public RunTest {
+protected:
+    void SetUp() override {
+        RunTest::SetUp();
+        CShopDatabaseBuilder shop = Shop();
+        shop.AddGood(5, "Размерный").Sized().AddInventory(5);
+        shop.SetSetting("DATABASE ID", "1").SetSetting("SYNCRO FOLDER", "C:\\Sync");
+        OpenOn(shop);
+        ChooseAll({1, 5});
+        m_host.ClearMessages();
+    }
+
+    void TakeLock() {
+        std::string error;
+        ASSERT_TRUE(m_otherProgram.Take(DatabasePath(), error)) << error;
+    }
+
+    CSQLiteLockHolder m_otherProgram;
+};
+
+TEST_F(LockedShopRunTest, LockAtTheSettingsReadsRefusesWithTheReasonAndAsksNothing) {
+    TakeLock();
+    m_host.SetMessageObserver([&](const CMemoryDialogHost::Message&) { m_otherProgram.Release(); });
+    m_host.QueueAnswer(kIdYes);
+    m_host.Press(kIdOk);
+
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{kSettingsUnreadable + std::string(": database is locked")});
+    EXPECT_EQ(m_host.QueuedAnswersLeft(), 1);
+    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
+    ExpectShopUnchanged();
+
+    // Once the lock is gone the same run asks its question and bars the good.
+    m_host.ClearMessages();
+    m_host.Press(kIdOk);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              kQuestion, "Товар \"Размерный" + std::string(kSizedRefusal)}));
+    ExpectShopUnchanged();
+}
+
+TEST_F(LockedShopRunTest, LockTakenWhileTheQuestionIsOpenRefusesBeforeTheFirstCheck) {
+    m_host.SetMessageObserver([&](const CMemoryDialogHost::Message& message) {
+        if (message.buttons == kMessageBoxYesNo) {
+            TakeLock();
+        } else {
+            m_otherProgram.Release();
+        }
+    });
+    m_host.QueueAnswer(kIdYes);
+    m_host.Press(kIdOk);
+
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kQuestion, "database is locked"}));
+    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
+    ExpectShopUnchanged();
+}
+
+TEST_F(RunTest, GoodWhoseIdentifierTwoRowsHoldIsRefusedAndNothingChanges) {
+    CShopDatabaseBuilder shop = Shop();
+    shop.DeclareGoodsId("id INTEGER");
+    shop.AddGood(5, "Двойник").AddGood(5, "Двойник размерный").Sized();
+    OpenOn(shop);
+    EXPECT_EQ(Ids(IDC_GOODS_LIST), (std::vector<int>{2, 5, 5, 1, 3, 4}));
+
+    EXPECT_EQ(Convert({1, 5}),
+              "Товар \"Двойник\" записан в базе данных несколько раз. К сожалению, такие товары "
+              "не могут быть превращены в услуги");
+    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
+    ExpectShopUnchanged();
 }
 
 TEST_F(RunTest, DemoShopBarsEachOfItsBarredGoodsAndConvertsTheServices) {

@@ -2,7 +2,10 @@
 #include <ostream>
 
 #include "app/AccountSettings.h"
+#include "db/CSQLiteDatabase.h"
 #include "tests/app/ShopWindowTest.h"
+#include "tests/support/CSQLiteLockHolder.h"
+#include "tests/support/DamagePagesHolding.h"
 #include "tests/support/DemoShop.h"
 
 namespace {
@@ -71,6 +74,84 @@ TEST_F(StartupTest, FailingGoodsListLeavesTheGroupsListed) {
     EXPECT_EQ(Texts(IDC_GROUP_LIST).size(), 3u);
     EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
     EXPECT_EQ(Selection(IDC_GOODS_LIST), -1);
+}
+
+// 400 goods and 400 groups, named so that their lists show them in the
+// order of the file; the 300th group and good carry the marks in their names.
+CShopDatabaseBuilder LargeShop(const std::string& groupMark, const std::string& goodMark) {
+    CShopDatabaseBuilder shop;
+    for (int id = 1; id <= 400; ++id) {
+        const std::string number = std::to_string(1000 + id);
+        shop.AddGroup(id, "Группа " + number + (id == 300 ? groupMark : std::string()));
+        shop.AddGood(id, "Товар " + number + (id == 300 ? goodMark : std::string()), id);
+    }
+    return shop;
+}
+
+// Rows of `sql` read on a connection of its own before its read fails; -1
+// when every read succeeds.
+int RowsBeforeTheReadFails(const std::string& path, const std::string& sql) {
+    CSQLiteDatabase database;
+    std::string error;
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!database.Open(path, "", "", error) || !database.OpenRecordset(sql, error, recordset)) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    int rows = 0;
+    while (recordset->MoveNext()) {
+        ++rows;
+    }
+    return recordset->IsReadFailed(error) ? rows : -1;
+}
+
+TEST_F(StartupTest, GoodsPageDamagedBeyondTheFirstRowsShowsAMessageAndNoGoods) {
+    WriteShop(LargeShop("", "-goods-marker"));
+    // An index on the name lets the goods list read row by row in name
+    // order, so the damage is met after the first rows are out.
+    ExecuteOnShop("CREATE INDEX goods_by_name ON goods (name)");
+    ASSERT_GT(DamagePagesHolding(DatabasePath(), "-goods-marker"), 0);
+    ASSERT_GT(RowsBeforeTheReadFails(DatabasePath(),
+                                     "SELECT id, name FROM goods WHERE "
+                                     "is_deleted=0 AND good_type=0 ORDER BY name"),
+              0);
+    OpenWindow();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Не удалось получить список товаров из базы "
+                                                   "данных: database disk image is malformed"});
+    EXPECT_EQ(Texts(IDC_GROUP_LIST).size(), 402u);
+    EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
+    EXPECT_EQ(Selection(IDC_GOODS_LIST), -1);
+}
+
+TEST_F(StartupTest, GroupsPageDamagedBeyondTheFirstRowsShowsAMessageAndNoGroups) {
+    WriteShop(LargeShop("-group-marker", ""));
+    ExecuteOnShop("CREATE INDEX groups_by_name ON good_groups (name)");
+    ASSERT_GT(DamagePagesHolding(DatabasePath(), "-group-marker"), 0);
+    ASSERT_GT(RowsBeforeTheReadFails(DatabasePath(),
+                                     "SELECT id, name FROM good_groups WHERE is_deleted=0 "
+                                     "ORDER BY name"),
+              0);
+    OpenWindow();
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kGroupListFailed) +
+                                                   "database disk image is malformed"});
+    EXPECT_TRUE(Texts(IDC_GROUP_LIST).empty());
+    EXPECT_EQ(Selection(IDC_GROUP_LIST), -1);
+    EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
+}
+
+TEST_F(StartupTest, ShopLockedByAnotherProgramShowsAMessageAndEmptyLists) {
+    WriteShop(DemoShop());
+    CSQLiteLockHolder otherProgram;
+    std::string error;
+    ASSERT_TRUE(otherProgram.Take(DatabasePath(), error)) << error;
+    OpenWindow();
+
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{std::string(kGroupListFailed) + "database is locked"});
+    EXPECT_TRUE(Texts(IDC_GROUP_LIST).empty());
+    EXPECT_TRUE(Texts(IDC_GOODS_LIST).empty());
 }
 
 struct NetworkModeCase {

@@ -120,13 +120,13 @@ TEST_F(ExportQueryToFileTest, FolderInPlaceOfTheFileIsKept) {
     EXPECT_TRUE(FileExists(path));
 }
 
-TEST_F(ExportQueryToFileTest, ErrorWhileSteppingKeepsTheLinesSoFar) {
+TEST_F(ExportQueryToFileTest, ErrorWhileSteppingFailsWithTheLibrarysTextAndKeepsTheLinesSoFar) {
     std::string error = "untouched";
-    EXPECT_TRUE(db.ExportQueryToFile(
+    EXPECT_FALSE(db.ExportQueryToFile(
         "with r(x) as (values(1), (2), (3)) "
         "select case when x = 3 then abs(-9223372036854775808) else x end, 'v' from r",
         error, out, ","));
-    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(error, "integer overflow");
     EXPECT_EQ(ReadFileBytes(out), "\"1\",\"v\"\r\n\"2\",\"v\"");
 }
 

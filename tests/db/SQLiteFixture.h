@@ -29,6 +29,9 @@ inline Rows QueryOn(CAbstractDatabase& database, const std::string& sql) {
         }
         rows.push_back(row);
     }
+    if (recordset->IsReadFailed(error)) {
+        ADD_FAILURE() << sql << ": read failed after " << rows.size() << " rows: " << error;
+    }
     recordset->Close();
     return rows;
 }

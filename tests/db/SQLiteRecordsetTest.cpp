@@ -34,6 +34,8 @@ TEST_F(SQLiteRecordsetTest, RowsComeInOrderThenEnd) {
     ASSERT_TRUE(recordset->MoveNext());
     EXPECT_EQ(recordset->GetInt(0), 2);
     EXPECT_FALSE(recordset->MoveNext());
+    EXPECT_FALSE(recordset->IsReadFailed(error));
+    EXPECT_EQ(error, "untouched");
     recordset->Close();
     EXPECT_FALSE(recordset->IsOpen());
     EXPECT_EQ(recordset->GetColumnCount(), 0);
@@ -60,16 +62,33 @@ TEST_F(SQLiteRecordsetTest, OnlyTheFirstOfTwoStatementsIsRead) {
     EXPECT_EQ(Query("select count(*) from t"), (Rows{{"0"}}));
 }
 
-TEST_F(SQLiteRecordsetTest, ErrorWhileSteppingEndsTheRows) {
+TEST_F(SQLiteRecordsetTest, ErrorWhileSteppingEndsTheRowsAndIsToldApartFromTheirEnd) {
     std::string error = "untouched";
     ASSERT_TRUE(
         db.OpenRecordset("with r(x) as (values(1), (2), (3)) "
                          "select case when x = 2 then abs(-9223372036854775808) else x end from r",
                          error, recordset));
     ASSERT_TRUE(recordset->MoveNext());
+    EXPECT_FALSE(recordset->IsReadFailed(error));
     EXPECT_EQ(recordset->GetInt(0), 1);
     EXPECT_FALSE(recordset->MoveNext());
     EXPECT_EQ(error, "untouched");
+    EXPECT_TRUE(recordset->IsReadFailed(error));
+    EXPECT_EQ(error, "integer overflow");
+    // A further step would start the query over and give row 1 again.
+    EXPECT_FALSE(recordset->MoveNext());
+    EXPECT_TRUE(recordset->IsReadFailed(error));
+    EXPECT_EQ(error, "integer overflow");
+}
+
+TEST_F(SQLiteRecordsetTest, ReadFailureKeepsTheMessageOfItsOwnStep) {
+    std::string error;
+    ASSERT_TRUE(db.OpenRecordset("select abs(-9223372036854775808)", error, recordset));
+    EXPECT_FALSE(recordset->MoveNext());
+    // A later failure on the same connection replaces the connection's message.
+    EXPECT_FALSE(db.Execute("selec 1", error));
+    EXPECT_TRUE(recordset->IsReadFailed(error));
+    EXPECT_EQ(error, "integer overflow");
 }
 
 class SQLiteEmptyTextTest : public SQLiteRecordsetTest,

@@ -5,6 +5,7 @@
 
 #include "db/CSQLiteDatabase.h"
 #include "tests/db/SQLiteFixture.h"
+#include "tests/support/CSQLiteLockHolder.h"
 
 using namespace dbtest;
 
@@ -65,6 +66,30 @@ TEST_F(SQLiteTransactionTest, WriteTransactionIgnoresItsStatementAndCommits) {
     ASSERT_TRUE(db.CommitTransaction(error));
     EXPECT_EQ(error, "untouched");
     EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
+
+TEST_F(SQLiteTransactionTest, WriteTransactionTakesTheWriteLockAtOnce) {
+    std::string error;
+    ASSERT_TRUE(db.BeginWriteTransaction(nullptr, error)) << error;
+    CSQLiteDatabase other;
+    ASSERT_TRUE(other.Open(path, "", "", error)) << error;
+    // Before the transaction has written anything, others may read but not write.
+    EXPECT_EQ(QueryOn(other, "select count(*) from t"), (Rows{{"0"}}));
+    EXPECT_FALSE(other.Execute("insert into t values(5)", error));
+    EXPECT_EQ(error, "database is locked");
+
+    ASSERT_TRUE(db.CommitTransaction(error)) << error;
+    EXPECT_TRUE(other.Execute("insert into t values(5)", error)) << error;
+}
+
+TEST_F(SQLiteTransactionTest, WriteTransactionOnALockedFileFailsAtOnce) {
+    CSQLiteLockHolder other;
+    std::string error;
+    ASSERT_TRUE(other.Take(path, error)) << error;
+    EXPECT_FALSE(db.BeginWriteTransaction(nullptr, error));
+    EXPECT_EQ(error, "database is locked");
+    EXPECT_FALSE(db.CommitTransaction(error));
+    EXPECT_EQ(error, "No transaction started");
 }
 
 TEST_F(SQLiteTransactionTest, CloseRollsBackAnOpenTransaction) {

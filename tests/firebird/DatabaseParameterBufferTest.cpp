@@ -65,7 +65,7 @@ TEST(FireBirdOpenTest, TooLongAccountIsRefusedBeforeAnyAttach) {
     CFireBirdDatabase database;
     std::string error;
     EXPECT_FALSE(
-        database.Open("127.0.0.1/1:Kelvora", std::string(200, 'u'), std::string(60, 'p'), error));
+        database.Open("127.0.0.1/1:Kelvora", std::string(31, 'u'), std::string(230, 'p'), error));
     EXPECT_EQ(error, "User name and password are too long");
     EXPECT_FALSE(database.IsConnected());
 }

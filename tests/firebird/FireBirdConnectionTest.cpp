@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/firebird/FireBirdTestFixture.h"
+#include "tests/firebird/server/CFireBirdTestServer.h"
 
 namespace {
 
@@ -185,6 +186,59 @@ TEST_F(FireBirdConnectionTest, SecondOpenIsRefusedAndKeepsTheAttachment) {
     EXPECT_EQ(error, "Already connected to the database");
     EXPECT_TRUE(m_database.IsConnected());
     Run("CREATE TABLE t (id INTEGER)");
+}
+
+// A Firebird 3 server asked for a user name of 32 bytes or more rejects the
+// attachment and then dies on an assertion, so each case has a server of its own.
+class FireBirdUserNameTest : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(m_server.Start(error)) << error;
+    }
+
+    // The server still takes a normal attachment and answers a query on it.
+    void ExpectServerAnswers() {
+        CFireBirdDatabase database;
+        std::string error;
+        ASSERT_TRUE(
+            database.Open(m_server.ConnectionText(), m_server.User(), m_server.Password(), error))
+            << error;
+        std::unique_ptr<CAbstractRecordset> recordset;
+        ASSERT_TRUE(database.OpenRecordset("SELECT 1 FROM RDB$DATABASE", error, recordset))
+            << error;
+        EXPECT_TRUE(recordset->MoveNext());
+        EXPECT_EQ(recordset->GetString(0), "1");
+        recordset.reset();
+        EXPECT_TRUE(database.Close());
+    }
+
+    CFireBirdTestServer m_server;
+};
+
+TEST_P(FireBirdUserNameTest, LongerThan31BytesIsRefusedBeforeConnecting) {
+    CFireBirdDatabase database;
+    std::string error;
+    EXPECT_FALSE(database.Open(m_server.ConnectionText(), std::string(GetParam(), 'u'),
+                               m_server.Password(), error));
+    EXPECT_EQ(error, "User name is longer than 31 bytes, the longest the Firebird server accepts");
+    EXPECT_FALSE(database.IsConnected());
+    ExpectServerAnswers();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FireBirdUserNameTest, ::testing::Values(32, 200, 255));
+
+class FireBirdLongestUserNameTest : public FireBirdUserNameTest {};
+
+TEST_F(FireBirdLongestUserNameTest, Of31BytesReachesTheServer) {
+    CFireBirdDatabase database;
+    std::string error;
+    EXPECT_FALSE(
+        database.Open(m_server.ConnectionText(), std::string(31, 'u'), m_server.Password(), error));
+    EXPECT_EQ(error,
+              "Your user name and password are not defined. Ask your database administrator to "
+              "set up a Firebird login.");
+    ExpectServerAnswers();
 }
 
 }  // namespace

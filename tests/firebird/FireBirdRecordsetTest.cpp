@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "tests/firebird/FireBirdTestFixture.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -268,6 +270,68 @@ TEST_F(FireBirdRecordsetTest, CallbackSeesEveryRowUntilItStops) {
     EXPECT_FALSE(HasTransaction());
     EXPECT_FALSE(m_database.ExecuteWithCallback("SELECT x FROM kinds", error, CollectRow, &none));
     EXPECT_NE(error.find("Column unknown"), std::string::npos) << error;
+}
+
+// Rows whose text becomes an integer only up to the third, so that the
+// server fails the fetch of row 3 after two good rows.
+class FireBirdReadFailureTest : public FireBirdTest {
+protected:
+    void SetUp() override {
+        FireBirdTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Run("CREATE TABLE steps (n INTEGER, t VARCHAR(10))");
+        Run("INSERT INTO steps VALUES (1, \"1\"); INSERT INTO steps VALUES (2, \"2\"); "
+            "INSERT INTO steps VALUES (3, \"x\"); INSERT INTO steps VALUES (4, \"4\")");
+    }
+
+    static constexpr const char* kFailingQuery = "SELECT n, CAST(t AS INTEGER) FROM steps";
+};
+
+TEST_F(FireBirdReadFailureTest, FetchFailingPartWayEndsTheRowsWithTheServersText) {
+    auto recordset = Query(kFailingQuery);
+    ASSERT_TRUE(recordset);
+    std::string error = "untouched";
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(recordset->MoveNext()) << n;
+        EXPECT_EQ(recordset->GetInt(0), n);
+        EXPECT_FALSE(recordset->IsReadFailed(error));
+    }
+    EXPECT_FALSE(recordset->MoveNext());
+    EXPECT_TRUE(recordset->IsReadFailed(error));
+    EXPECT_NE(error.find("conversion error from string \"x\""), std::string::npos) << error;
+    // The rows stay ended; row 4 is never handed out.
+    EXPECT_FALSE(recordset->MoveNext());
+    recordset->Close();
+    EXPECT_FALSE(HasTransaction());
+
+    auto whole = Query("SELECT n FROM steps");
+    ASSERT_TRUE(whole);
+    int rows = 0;
+    while (whole->MoveNext()) {
+        ++rows;
+    }
+    error = "untouched";
+    EXPECT_FALSE(whole->IsReadFailed(error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(rows, 4);
+}
+
+TEST_F(FireBirdReadFailureTest, CallbackRunAndQueryExportCutShortFail) {
+    std::string error;
+    Rows seen;
+    EXPECT_FALSE(m_database.ExecuteWithCallback(kFailingQuery, error, CollectRow, &seen));
+    EXPECT_EQ(seen.calls, 2);
+    EXPECT_NE(error.find("conversion error from string \"x\""), std::string::npos) << error;
+
+    CTempFolder folder;
+    const std::string out = folder.File("export.txt");
+    error.clear();
+    EXPECT_FALSE(m_database.ExportQueryToFile(kFailingQuery, error, out, ";"));
+    EXPECT_NE(error.find("conversion error from string \"x\""), std::string::npos) << error;
+    EXPECT_EQ(ReadFileBytes(out), "\"1\";\"1\"\r\n\"2\";\"2\"");
+    EXPECT_FALSE(HasTransaction());
 }
 
 }  // namespace

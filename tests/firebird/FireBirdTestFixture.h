@@ -54,6 +54,9 @@ protected:
             return "query failed: " + error;
         }
         std::string value = recordset->MoveNext() ? recordset->GetString(0) : "no row";
+        if (recordset->IsReadFailed(error)) {
+            value = "read failed: " + error;
+        }
         recordset->Close();
         recordset.reset();
         other.Close();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "app/CZolvandDlg.h"
@@ -245,6 +246,103 @@ TEST_F(NetworkModeTest, RowLockedByAnotherUserFailsTheRunWithinTheLockTimeout) {
     other.Close();
 }
 
+TEST_F(NetworkModeTest, GoodWhoseIdentifierTwoRowsHoldIsRefusedAndNothingChanges) {
+    CShopDatabaseBuilder shop = Shop();
+    shop.DeclareGoodsId("id INTEGER");
+    shop.AddGood(5, "Двойник").AddGood(5, "Двойник размерный").Sized();
+    OpenOn(shop);
+    std::vector<int> goods = m_shop.Ids(IDC_GOODS_LIST);
+    std::sort(goods.begin(), goods.end());
+    EXPECT_EQ(goods, (std::vector<int>{1, 2, 3, 4, 5, 5}));
+
+    m_shop.Choose({1, 5});
+    const std::string name = m_shop.Texts(IDC_CHOSEN_LIST)[1];
+    EXPECT_EQ(m_shop.Convert(), "Товар \"" + name +
+                                    "\" записан в базе данных несколько раз. К сожалению, такие "
+                                    "товары не могут быть превращены в услуги");
+    EXPECT_EQ(m_shop.Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
+    EXPECT_EQ(Snapshot(), m_before);
+    EXPECT_EQ(CommittedScalar("SELECT COUNT(*) FROM goods WHERE id=5 AND good_type=0"), "2");
+    EXPECT_FALSE(HasTransaction());
+}
+
+// A good whose flag cannot be read: the read of the check's one row fails on
+// the server, and the good is refused with the check's failure message.
+TEST_F(NetworkModeTest, CheckWhoseReadFailsRefusesTheGood) {
+    CShopDatabaseBuilder shop = Shop().OmitTable("goods");
+    Run("CREATE TABLE goods_rows (id INTEGER, name VARCHAR(100), sized VARCHAR(10))");
+    Run("INSERT INTO goods_rows VALUES (1, \"Первый\", \"0\"); "
+        "INSERT INTO goods_rows VALUES (7, \"Нечитаемый\", \"x\")");
+    Run("CREATE VIEW goods (id, name, is_deleted, good_type, group_id, is_sized, is_set, "
+        "is_replicated) AS SELECT id, name, 0, 0, -1, CAST(sized AS INTEGER), 0, 0 FROM "
+        "goods_rows");
+    // The failure comes with the read of the row, not with the query.
+    {
+        auto recordset = Query("SELECT is_sized FROM goods WHERE id=7");
+        ASSERT_TRUE(recordset);
+        EXPECT_FALSE(recordset->MoveNext());
+        std::string error;
+        EXPECT_TRUE(recordset->IsReadFailed(error));
+    }
+    OpenOn(shop);
+    m_shop.Choose({7});
+    const std::string message = m_shop.Convert();
+    EXPECT_EQ(message.rfind(
+                  "Не удалось выяснить, является ли товар \"Нечитаемый\" размерным товаром: ", 0),
+              0u)
+        << message;
+    EXPECT_NE(message.find("conversion error from string \"x\""), std::string::npos) << message;
+    EXPECT_EQ(m_shop.Ids(IDC_CHOSEN_LIST), std::vector<int>{7});
+    EXPECT_EQ(SideRows(7), "0,0");
+    EXPECT_FALSE(HasTransaction());
+}
+
+struct ServerIdentifierCase {
+    const char* title;
+    // How goods.id is declared, and the value the tested good holds.
+    const char* declaration;
+    const char* idValue;
+    bool offered;
+    int id;
+};
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const ServerIdentifierCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class NetworkIdentifierTest : public NetworkModeTest,
+                              public ::testing::WithParamInterface<ServerIdentifierCase> {};
+
+TEST_P(NetworkIdentifierTest, OnlyAWholeNumberInTheRangeOfIntIsOffered) {
+    CShopDatabaseBuilder shop;
+    shop.DeclareGoodsId(GetParam().declaration);
+    shop.AddGood(1, "Обычный").AddGood(12, "Двенадцатый");
+    shop.AddGoodWithIdValue(GetParam().idValue, "Проверяемый");
+    OpenOn(shop);
+    std::vector<int> expected{1, 12};
+    if (GetParam().offered) {
+        expected.push_back(GetParam().id);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<int> goods = m_shop.Ids(IDC_GOODS_LIST);
+    std::sort(goods.begin(), goods.end());
+    EXPECT_EQ(goods, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NetworkIdentifierTest,
+    ::testing::Values(
+        ServerIdentifierCase{"integer", "id INTEGER", "7", true, 7},
+        ServerIdentifierCase{"integer_null", "id INTEGER", "NULL", false, 0},
+        ServerIdentifierCase{"text_digits", "id VARCHAR(20)", "'7'", true, 7},
+        ServerIdentifierCase{"text_beyond_32_bits", "id VARCHAR(20)", "'4294967297'", false, 0},
+        ServerIdentifierCase{"text_one_above_int", "id VARCHAR(20)", "'2147483648'", false, 0},
+        ServerIdentifierCase{"text_digits_then_letters", "id VARCHAR(20)", "'12abc'", false, 0},
+        ServerIdentifierCase{"text_fraction", "id VARCHAR(20)", "'3.7'", false, 0},
+        ServerIdentifierCase{"text_null", "id VARCHAR(20)", "NULL", false, 0}),
+    [](const ::testing::TestParamInfo<ServerIdentifierCase>& info) { return info.param.title; });
+
 // A server of the test's own, since this one is stopped under the window.
 class StoppedServerTest : public ::testing::Test {
 protected:
@@ -271,14 +369,18 @@ TEST_F(StoppedServerTest, LaterActionsGiveTheToolsMessagesWithoutACrash) {
 
     m_server.Stop();
 
-    EXPECT_EQ(shop.Convert(), kSettingsUnreadable);
+    // The server's own words for the lost connection follow the tool's.
+    const std::string settingsUnreadable = kSettingsUnreadable + std::string(": Error ");
+    std::string message = shop.Convert();
+    EXPECT_EQ(message.rfind(settingsUnreadable, 0), 0u) << message;
     shop.m_host.ClearMessages();
     shop.m_host.ChangeSelection(IDC_GROUP_LIST, 0);
     const std::vector<std::string> messages = shop.m_host.MessageTexts();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].find("Не удалось получить список товаров из базы данных: "), 0u)
         << messages[0];
-    EXPECT_EQ(shop.Convert(), kSettingsUnreadable);
+    message = shop.Convert();
+    EXPECT_EQ(message.rfind(settingsUnreadable, 0), 0u) << message;
     EXPECT_EQ(shop.Ids(IDC_CHOSEN_LIST), std::vector<int>{1});
     shop.m_window.reset();
 }

@@ -22,9 +22,10 @@ struct TableShape {
 const TableShape kTableShapes[] = {
     {"good_groups", "id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(100), is_deleted INTEGER",
      nullptr},
+    // The goods' id column is declared apart (DeclareGoodsId).
     {"goods",
-     "id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(100), is_deleted INTEGER, good_type INTEGER, "
-     "group_id INTEGER, is_sized INTEGER, is_set INTEGER, is_replicated INTEGER",
+     "name VARCHAR(100), is_deleted INTEGER, good_type INTEGER, group_id INTEGER, is_sized "
+     "INTEGER, is_set INTEGER, is_replicated INTEGER",
      nullptr},
     {"print_scale_goods", "good_id INTEGER", "good_id"},
     {"good_set_items", "parent_id INTEGER, good_id INTEGER, is_deleted INTEGER", "good_id"},
@@ -64,7 +65,19 @@ CShopDatabaseBuilder& CShopDatabaseBuilder::AddGroup(int id, const std::string& 
 }
 
 CShopDatabaseBuilder& CShopDatabaseBuilder::AddGood(int id, const std::string& name, int groupId) {
-    m_goods.push_back(Good{id, name, 0, 0, groupId, 0, 0, 0});
+    m_goods.push_back(Good{id, "", name, 0, 0, groupId, 0, 0, 0});
+    return *this;
+}
+
+CShopDatabaseBuilder& CShopDatabaseBuilder::AddGoodWithIdValue(const std::string& idValue,
+                                                               const std::string& name,
+                                                               int groupId) {
+    m_goods.push_back(Good{0, idValue, name, 0, 0, groupId, 0, 0, 0});
+    return *this;
+}
+
+CShopDatabaseBuilder& CShopDatabaseBuilder::DeclareGoodsId(const std::string& declaration) {
+    m_goodsIdDeclaration = declaration;
     return *this;
 }
 
@@ -157,8 +170,10 @@ std::vector<std::string> CShopDatabaseBuilder::SchemaStatements(Dialect) const {
         if (IsOmitted(shape.name)) {
             continue;
         }
-        statements.push_back(std::string("CREATE TABLE ") + shape.name + " (" + shape.columns +
-                             ")");
+        const std::string idColumn =
+            std::string(shape.name) == "goods" ? m_goodsIdDeclaration + ", " : std::string();
+        statements.push_back(std::string("CREATE TABLE ") + shape.name + " (" + idColumn +
+                             shape.columns + ")");
         if (shape.indexedColumn != nullptr) {
             statements.push_back(std::string("CREATE INDEX idx_") + shape.name + "_" +
                                  shape.indexedColumn + " ON " + shape.name + " (" +
@@ -266,9 +281,9 @@ std::vector<CShopDatabaseBuilder::Table> CShopDatabaseBuilder::Tables(Dialect di
     goods.rows.reserve(m_goods.size());
     for (const Good& good : m_goods) {
         goods.rows.push_back(
-            Row({Number(good.id), Literal(good.name, dialect), FlagValue(good.isDeleted),
-                 Number(good.goodType), Number(good.groupId), FlagValue(good.isSized),
-                 FlagValue(good.isSet), FlagValue(good.isReplicated)}));
+            Row({good.idValue.empty() ? Number(good.id) : good.idValue, Literal(good.name, dialect),
+                 FlagValue(good.isDeleted), Number(good.goodType), Number(good.groupId),
+                 FlagValue(good.isSized), FlagValue(good.isSet), FlagValue(good.isReplicated)}));
     }
     tables.push_back(std::move(goods));
     for (const Table& side : m_sideTables) {

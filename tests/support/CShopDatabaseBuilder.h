@@ -26,6 +26,13 @@ public:
     CShopDatabaseBuilder& AddGroup(int id, const std::string& name, bool deleted = false);
     // A live good (good_type 0) with every flag 0; -1 is "no group".
     CShopDatabaseBuilder& AddGood(int id, const std::string& name, int groupId = -1);
+    // The same with its identifier written as this SQL value (4294967297,
+    // '12abc', 3.7, NULL), for a goods table whose id column takes it.
+    CShopDatabaseBuilder& AddGoodWithIdValue(const std::string& idValue, const std::string& name,
+                                             int groupId = -1);
+    // Declares the id column of goods so (default "id INTEGER NOT NULL PRIMARY
+    // KEY"); "id INTEGER" lets two rows share an identifier.
+    CShopDatabaseBuilder& DeclareGoodsId(const std::string& declaration);
     // These change the good added last.
     CShopDatabaseBuilder& Sized(Flag value = 1);
     CShopDatabaseBuilder& Set(Flag value = 1);
@@ -59,6 +66,8 @@ public:
 private:
     struct Good {
         int id;
+        // The id as SQL, in place of `id` when not empty.
+        std::string idValue;
         std::string name;
         Flag isDeleted;
         int goodType;
@@ -88,4 +97,5 @@ private:
     std::vector<Table> m_sideTables;
     std::vector<std::pair<std::string, std::string>> m_settings;
     std::set<std::string> m_omitted;
+    std::string m_goodsIdDeclaration = "id INTEGER NOT NULL PRIMARY KEY";
 };

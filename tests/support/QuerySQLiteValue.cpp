@@ -12,6 +12,7 @@ bool QuerySQLiteValue(const std::string& path, const std::string& sql, std::stri
         return false;
     }
     value = rows->MoveNext() ? rows->GetString(0) : std::string();
+    const bool readFailed = rows->IsReadFailed(error);
     rows->Close();
-    return true;
+    return !readFailed;
 }

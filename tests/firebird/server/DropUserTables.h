@@ -4,6 +4,6 @@
 
 class CAbstractDatabase;
 
-// Drops every table that is not the server's own, so a test starts from an
+// Drops every table and view that is not the server's own, so a test starts from an
 // empty shop database.
 bool DropUserTables(CAbstractDatabase& database, std::string& error);
