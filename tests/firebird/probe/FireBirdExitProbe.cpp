@@ -1,8 +1,9 @@
 // Usage: firebird_exit_probe CONNECTION USER PASSWORD MODE [SERVER_PID SERVER_PORT]
 // MODE "attached": leave the connection attached; "transaction": leave a
 // transaction with a written row open too; "stopped-server": as
-// "transaction", then stop the server (SIGTERM to SERVER_PID, wait until
-// that process has ended and SERVER_PORT refuses) and try one more query. The connection object is
+// "transaction", then stop the server (SIGTERM to SERVER_PID, SIGKILL if it
+// hangs; wait until that process has ended and SERVER_PORT refuses) and try
+// one more query. The connection object is
 // destroyed at exit, as the window destroys its own.
 #include <signal.h>
 #include <unistd.h>
@@ -20,7 +21,11 @@
 
 namespace {
 
-const auto kServerEndTimeout = std::chrono::seconds(60);
+// A server asked to stop while a client holds a written row has been seen to
+// hang in its shutdown; as the test server's own Stop does, it is killed once
+// this grace has passed.
+const auto kServerStopGrace = std::chrono::seconds(5);
+const auto kServerEndTimeout = std::chrono::seconds(30);
 
 // The server is the test's child, not ours, so it cannot be waited for: it
 // has ended once /proc no longer shows it or shows it as a zombie that its
@@ -40,11 +45,8 @@ bool ProcessHasEnded(pid_t pid) {
     return state == 'Z' || state == 'X';
 }
 
-bool StopServer(pid_t pid, int port) {
-    if (kill(pid, SIGTERM) != 0) {
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kServerEndTimeout;
+bool WaitForEnd(pid_t pid, int port, std::chrono::steady_clock::duration timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (ProcessHasEnded(pid) && !PortAcceptsConnections(port)) {
             return true;
@@ -52,6 +54,17 @@ bool StopServer(pid_t pid, int port) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+bool StopServer(pid_t pid, int port) {
+    if (kill(pid, SIGTERM) != 0) {
+        return false;
+    }
+    if (WaitForEnd(pid, port, kServerStopGrace)) {
+        return true;
+    }
+    kill(pid, SIGKILL);
+    return WaitForEnd(pid, port, kServerEndTimeout);
 }
 
 }  // namespace
