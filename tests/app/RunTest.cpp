@@ -3,8 +3,8 @@
 #include "db/CSQLiteDatabase.h"
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/CShopProgramMarker.h"
-#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "app/AccountSettings.h"
 #include "tests/app/ShopWindowTest.h"
-#include "tests/support/DemoShop.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/firebird/FireBirdTestFixture.h"
 #include "tests/firebird/server/RunProcess.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/FileBytes.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 

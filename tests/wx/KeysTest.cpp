@@ -1,9 +1,9 @@
 #include <wx/listctrl.h>
 
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

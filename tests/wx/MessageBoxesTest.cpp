@@ -7,10 +7,10 @@
 
 #include "platform/ProgramPath.h"
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
 #include "tests/wx/CStepTimer.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "app/Resources.h"
 #include "platform/wx/CWxDialogHost.h"
 #include "platform/wx/Windows1251.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/wx/CWindowDriver.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 // A shop folder of its own and the real main window on it, on the wx face.
 // Message boxes are answered by the test unless it lets the real ones show.
