@@ -275,12 +275,7 @@ bool CFireBirdDatabase::BeginWriteTransaction(const char* statement, std::string
         error = "We already have an active database transaction";
         return false;
     }
-    StatusVector status = {0};
-    if (isc_start_transaction(status, &m_handles->transaction, 1, &m_handles->database,
-                              static_cast<unsigned short>(sizeof kWriteTransactionParameters),
-                              kWriteTransactionParameters) != 0) {
-        error = FormatStatus(status);
-        m_handles->transaction = 0;
+    if (!StartTransaction(kWriteTransactionParameters, sizeof kWriteTransactionParameters, error)) {
         return false;
     }
     if (statement == nullptr) {
@@ -359,10 +354,15 @@ bool CFireBirdDatabase::JoinOrStartTransaction(bool& started, std::string& error
 }
 
 bool CFireBirdDatabase::StartDefaultTransaction(std::string& error) {
+    return StartTransaction(kDefaultTransactionParameters, sizeof kDefaultTransactionParameters,
+                            error);
+}
+
+bool CFireBirdDatabase::StartTransaction(const char* parameters, std::size_t size,
+                                         std::string& error) {
     StatusVector status = {0};
     if (isc_start_transaction(status, &m_handles->transaction, 1, &m_handles->database,
-                              static_cast<unsigned short>(sizeof kDefaultTransactionParameters),
-                              kDefaultTransactionParameters) != 0) {
+                              static_cast<unsigned short>(size), parameters) != 0) {
         error = FormatStatus(status);
         m_handles->transaction = 0;
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ public:
 private:
     // Starts a transaction with the library's default parameters.
     bool StartDefaultTransaction(std::string& error);
+    // Starts a transaction on the attachment with that parameter buffer.
+    bool StartTransaction(const char* parameters, std::size_t size, std::string& error);
     // Commits or rolls back the open transaction; the handle stays on failure.
     bool FinishTransaction(bool commit, std::string& error);
     void RollbackOwnTransaction();

@@ -122,6 +122,27 @@ bool HasValue(const XSQLVAR* entry) {
     return entry != nullptr && entry->sqldata != nullptr && !IsNullValue(*entry);
 }
 
+// A column's value as a number: text as the C library reads it, a floating or
+// integer column through `fromNumeric`, anything else 0.
+template <typename Number>
+Number NumberOf(const XSQLVAR* entry, Number (*fromText)(const char*),
+                Number (*fromNumeric)(double)) {
+    if (!HasValue(entry)) {
+        return 0;
+    }
+    switch (KindOf(entry->sqltype)) {
+        case ValueKind::kText:
+            return fromText(entry->sqldata);
+        case ValueKind::kFloating:
+        case ValueKind::kInteger:
+            return fromNumeric(NumericValue(*entry));
+        case ValueKind::kBlob:
+        case ValueKind::kNone:
+            break;
+    }
+    return 0;
+}
+
 bool NamesEqualIgnoringCase(const char* a, std::size_t aLength, const std::string& b) {
     if (aLength != b.size()) {
         return false;
@@ -400,39 +421,15 @@ std::string CFireBirdRecordset::ColumnValueText(int column) {
 }
 
 int CFireBirdRecordset::ColumnValueInt(int column) {
-    const XSQLVAR* entry = EntryAt(*m_statement, column);
-    if (!HasValue(entry)) {
-        return 0;
-    }
-    switch (KindOf(entry->sqltype)) {
-        case ValueKind::kText:
-            return std::atoi(entry->sqldata);
-        case ValueKind::kFloating:
-        case ValueKind::kInteger:
-            return TruncatedToInt(NumericValue(*entry));
-        case ValueKind::kBlob:
-        case ValueKind::kNone:
-            break;
-    }
-    return 0;
+    return NumberOf<int>(
+        EntryAt(*m_statement, column), [](const char* text) { return std::atoi(text); },
+        TruncatedToInt);
 }
 
 double CFireBirdRecordset::ColumnValueDouble(int column) {
-    const XSQLVAR* entry = EntryAt(*m_statement, column);
-    if (!HasValue(entry)) {
-        return 0.0;
-    }
-    switch (KindOf(entry->sqltype)) {
-        case ValueKind::kText:
-            return std::atof(entry->sqldata);
-        case ValueKind::kFloating:
-        case ValueKind::kInteger:
-            return NumericValue(*entry);
-        case ValueKind::kBlob:
-        case ValueKind::kNone:
-            break;
-    }
-    return 0.0;
+    return NumberOf<double>(
+        EntryAt(*m_statement, column), [](const char* text) { return std::atof(text); },
+        [](double value) { return value; });
 }
 
 // Only a BLOB column's buffer holds a BLOB id; any other buffer may be shorter
