@@ -3,8 +3,7 @@
 #include "app/AccountSettings.h"
 #include "app/CAboutDlg.h"
 #include "app/Resources.h"
-#include "db/CSQLiteDatabase.h"
-#include "db/firebird/CFireBirdDatabase.h"
+#include "db/MakeDatabase.h"
 #include "platform/DialogHost.h"
 #include "platform/ProfileFile.h"
 #include "platform/ProgramPath.h"
@@ -96,11 +95,11 @@ bool CZolvandDlg::ConnectToShopDatabase(std::string& error) {
                                                   kProfileValueBufferSize, settingsPath);
     bool opened = false;
     if (mode != 0) {
-        m_database = std::make_unique<CFireBirdDatabase>();
+        m_database = MakeDatabase(DatabaseKind::kFirebirdServer);
         opened =
             m_database->Open(address + ":Kelvora", GetFirebirdUser(), GetFirebirdPassword(), error);
     } else {
-        m_database = std::make_unique<CSQLiteDatabase>();
+        m_database = MakeDatabase(DatabaseKind::kLocalFile);
         opened = m_database->Open(m_programFolder + kPathSeparator + "shop.db", "", "", error);
     }
     if (!opened) {

@@ -17,9 +17,9 @@
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/firebird/server/CFireBirdTestServer.h"
 #include "tests/firebird/server/DropUserTables.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/FileBytes.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 

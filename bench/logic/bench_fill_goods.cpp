@@ -8,8 +8,8 @@
 #include "app/Resources.h"
 #include "bench/BenchTiming.h"
 #include "platform/memory/CMemoryDialogHost.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "platform/wx/CWxApplication.h"
 #include "platform/wx/CWxDialogHost.h"
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "db/firebird/CFireBirdDatabase.h"
 
-#include <ibase.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -10,16 +8,12 @@
 
 #include "db/firebird/BuildDatabaseParameterBuffer.h"
 #include "db/firebird/CFireBirdRecordset.h"
+#include "db/firebird/FireBirdInternals.h"
 #include "db/firebird/NewDescriptor.h"
 #include "db/firebird/SplitOutsideQuotes.h"
 
-static_assert(sizeof(isc_db_handle) == sizeof(unsigned int), "handles are kept as unsigned int");
-
 namespace {
 
-const int kStatusLength = 20;
-const unsigned short kDialect = 1;
-const unsigned short kSegmentSize = 1024;
 const std::size_t kMessageBufferSize = 1024;
 const std::size_t kLongestUserName = 31;
 
@@ -40,8 +34,6 @@ const char kDefaultTransactionParameters[] = {isc_tpb_version3,
                                               0,
                                               0,
                                               0};
-
-typedef ISC_STATUS StatusVector[kStatusLength];
 
 std::string Trimmed(const std::string& text) {
     std::size_t begin = 0;
@@ -88,7 +80,7 @@ private:
 
 }  // namespace
 
-CFireBirdDatabase::CFireBirdDatabase() : m_database(0), m_transaction(0) {}
+CFireBirdDatabase::CFireBirdDatabase() : m_handles(std::make_unique<FireBirdHandles>()) {}
 
 bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data, int size,
                                         std::string& error) {
@@ -97,19 +89,21 @@ bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data
     }
     StatusVector status = {0};
     isc_stmt_handle statement = 0;
-    if (isc_dsql_allocate_statement(status, &m_database, &statement) != 0) {
+    if (isc_dsql_allocate_statement(status, &m_handles->database, &statement) != 0) {
         error = "Не удалось создать SQL statement: " + FormatStatus(status);
         return false;
     }
     StatementGuard releaseStatement(statement);
-    const bool ownTransaction = m_transaction == 0;
-    if (ownTransaction && !StartDefaultTransaction(status)) {
-        error = "Не удалось начать транзакцию: " + FormatStatus(status);
+    bool ownTransaction = false;
+    std::string message;
+    if (!JoinOrStartTransaction(ownTransaction, message)) {
+        error = "Не удалось начать транзакцию: " + message;
         return false;
     }
     isc_blob_handle blob = 0;
     ISC_QUAD blobId = {0, 0};
-    if (isc_create_blob2(status, &m_database, &m_transaction, &blob, &blobId, 0, nullptr) != 0) {
+    if (isc_create_blob2(status, &m_handles->database, &m_handles->transaction, &blob, &blobId, 0,
+                         nullptr) != 0) {
         return FailStatement(ownTransaction,
                              "Не удалось создать BLOB в базе данных: " + FormatStatus(status),
                              error);
@@ -136,7 +130,7 @@ bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data
                              error);
     }
     std::unique_ptr<XSQLDA, decltype(&std::free)> parameters(NewDescriptor(1), &std::free);
-    if (isc_dsql_prepare(status, &m_transaction, &statement, 0, sql.c_str(), kDialect,
+    if (isc_dsql_prepare(status, &m_handles->transaction, &statement, 0, sql.c_str(), kDialect,
                          parameters.get()) != 0 ||
         isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, parameters.get()) != 0) {
         return FailStatement(ownTransaction, FormatStatus(status), error);
@@ -154,8 +148,8 @@ bool CFireBirdDatabase::ExecuteWithBlob(const std::string& sql, const void* data
     parameter.sqllen = sizeof(ISC_QUAD);
     parameter.sqldata = reinterpret_cast<ISC_SCHAR*>(&blobId);
     parameter.sqlind = &notNull;
-    if (isc_dsql_execute_immediate(status, &m_database, &m_transaction, 0, sql.c_str(), kDialect,
-                                   parameters.get()) != 0) {
+    if (isc_dsql_execute_immediate(status, &m_handles->database, &m_handles->transaction, 0,
+                                   sql.c_str(), kDialect, parameters.get()) != 0) {
         return FailStatement(ownTransaction, FormatStatus(status), error);
     }
     return CommitOwnTransaction(ownTransaction, error);
@@ -198,10 +192,8 @@ bool CFireBirdDatabase::ExecuteWithCallback(const std::string& sql, std::string&
 bool CFireBirdDatabase::OpenRecordset(const std::string& sql, std::string& error,
                                       std::unique_ptr<CAbstractRecordset>& recordset) {
     recordset.reset();
-    std::unique_ptr<CFireBirdRecordset> opened(new CFireBirdRecordset(this));
-    if (!opened->AllocateStatement(error) || !opened->JoinOrStartTransaction(error) ||
-        !opened->PrepareAndDescribe(sql, error) || !opened->SetUpColumnBuffers(error) ||
-        !opened->ExecuteQuery(error)) {
+    auto opened = std::make_unique<CFireBirdRecordset>(this);
+    if (!opened->OpenQuery(sql, error)) {
         return false;
     }
     recordset = std::move(opened);
@@ -211,19 +203,18 @@ bool CFireBirdDatabase::OpenRecordset(const std::string& sql, std::string& error
 bool CFireBirdDatabase::Execute(const std::string& sql, std::string& error) {
     std::vector<std::string> pieces;
     SplitOutsideQuotes(sql, pieces, ';');
-    StatusVector status = {0};
-    const bool ownTransaction = m_transaction == 0;
-    if (ownTransaction && !StartDefaultTransaction(status)) {
-        error = FormatStatus(status);
+    bool ownTransaction = false;
+    if (!JoinOrStartTransaction(ownTransaction, error)) {
         return false;
     }
+    StatusVector status = {0};
     for (const std::string& piece : pieces) {
         const std::string statement = Trimmed(piece);
         if (statement.empty()) {
             continue;
         }
-        if (isc_dsql_execute_immediate(status, &m_database, &m_transaction, 0, statement.c_str(),
-                                       kDialect, nullptr) != 0) {
+        if (isc_dsql_execute_immediate(status, &m_handles->database, &m_handles->transaction, 0,
+                                       statement.c_str(), kDialect, nullptr) != 0) {
             return FailStatement(ownTransaction, FormatStatus(status), error);
         }
     }
@@ -231,24 +222,24 @@ bool CFireBirdDatabase::Execute(const std::string& sql, std::string& error) {
 }
 
 bool CFireBirdDatabase::Close() {
-    if (m_transaction != 0) {
+    if (m_handles->transaction != 0) {
         return false;
     }
     StatusVector status = {0};
-    if (isc_detach_database(status, &m_database) != 0) {
+    if (isc_detach_database(status, &m_handles->database) != 0) {
         return false;
     }
-    m_database = 0;
+    m_handles->database = 0;
     return true;
 }
 
 bool CFireBirdDatabase::IsConnected() {
-    return m_database != 0;
+    return m_handles->database != 0;
 }
 
 bool CFireBirdDatabase::Open(const std::string& database, const std::string& user,
                              const std::string& password, std::string& error) {
-    if (m_database != 0) {
+    if (m_handles->database != 0) {
         error = "Already connected to the database";
         return false;
     }
@@ -264,59 +255,37 @@ bool CFireBirdDatabase::Open(const std::string& database, const std::string& use
         return false;
     }
     StatusVector status = {0};
-    if (isc_attach_database(status, 0, database.c_str(), &m_database,
+    if (isc_attach_database(status, 0, database.c_str(), &m_handles->database,
                             static_cast<short>(parameters.size()), parameters.data()) != 0) {
         error = FormatStatus(status);
-        m_database = 0;
+        m_handles->database = 0;
         return false;
     }
     return true;
 }
 
 bool CFireBirdDatabase::BeginTransaction(std::string& error) {
-    if (m_transaction != 0) {
+    if (m_handles->transaction != 0) {
         error = "Transaction already started";
         return false;
     }
-    StatusVector status = {0};
-    if (!StartDefaultTransaction(status)) {
-        error = FormatStatus(status);
-        return false;
-    }
-    return true;
+    return StartDefaultTransaction(error);
 }
 
 bool CFireBirdDatabase::CommitTransaction(std::string& error) {
-    StatusVector status = {0};
-    if (isc_commit_transaction(status, &m_transaction) != 0) {
-        error = FormatStatus(status);
-        return false;
-    }
-    m_transaction = 0;
-    return true;
+    return FinishTransaction(true, error);
 }
 
 bool CFireBirdDatabase::RollbackTransaction(std::string& error) {
-    StatusVector status = {0};
-    if (isc_rollback_transaction(status, &m_transaction) != 0) {
-        error = FormatStatus(status);
-        return false;
-    }
-    m_transaction = 0;
-    return true;
+    return FinishTransaction(false, error);
 }
 
 bool CFireBirdDatabase::BeginWriteTransaction(const char* statement, std::string& error) {
-    if (m_transaction != 0) {
+    if (m_handles->transaction != 0) {
         error = "We already have an active database transaction";
         return false;
     }
-    StatusVector status = {0};
-    if (isc_start_transaction(status, &m_transaction, 1, &m_database,
-                              static_cast<unsigned short>(sizeof kWriteTransactionParameters),
-                              kWriteTransactionParameters) != 0) {
-        error = FormatStatus(status);
-        m_transaction = 0;
+    if (!StartTransaction(kWriteTransactionParameters, sizeof kWriteTransactionParameters, error)) {
         return false;
     }
     if (statement == nullptr) {
@@ -334,8 +303,9 @@ bool CFireBirdDatabase::IsNetwork() {
     return true;
 }
 
-std::string CFireBirdDatabase::FormatStatus(const void* status) {
-    const ISC_STATUS* cursor = static_cast<const ISC_STATUS*>(status);
+std::string CFireBirdDatabase::FormatStatus(const std::intptr_t* status) {
+    static_assert(sizeof(ISC_STATUS) == sizeof(std::intptr_t), "ISC_STATUS is intptr_t");
+    const ISC_STATUS* cursor = status;
     std::string text;
     char message[kMessageBufferSize];
     while (fb_interpret(message, sizeof message, &cursor) != 0) {
@@ -352,15 +322,15 @@ std::string CFireBirdDatabase::FormatStatus(const void* status) {
 // own clean-up, so a transaction still held here is rolled back to let the
 // attachment go.
 CFireBirdDatabase::~CFireBirdDatabase() {
-    if (m_database == 0) {
+    if (m_handles->database == 0) {
         return;
     }
     StatusVector status = {0};
-    if (m_transaction != 0) {
-        isc_rollback_transaction(status, &m_transaction);
+    if (m_handles->transaction != 0) {
+        isc_rollback_transaction(status, &m_handles->transaction);
     }
-    if (isc_detach_database(status, &m_database) == 0) {
-        m_database = 0;
+    if (isc_detach_database(status, &m_handles->database) == 0) {
+        m_handles->database = 0;
     }
 }
 
@@ -374,25 +344,56 @@ bool CFireBirdDatabase::FailStatement(bool ownTransaction, const std::string& me
 }
 
 bool CFireBirdDatabase::CommitOwnTransaction(bool ownTransaction, std::string& error) {
-    StatusVector status = {0};
-    if (ownTransaction && isc_commit_transaction(status, &m_transaction) != 0) {
-        return FailStatement(ownTransaction, FormatStatus(status), error);
+    std::string message;
+    if (ownTransaction && !FinishTransaction(true, message)) {
+        return FailStatement(ownTransaction, message, error);
     }
     return true;
 }
 
-bool CFireBirdDatabase::StartDefaultTransaction(void* status) {
-    if (isc_start_transaction(static_cast<ISC_STATUS*>(status), &m_transaction, 1, &m_database,
-                              static_cast<unsigned short>(sizeof kDefaultTransactionParameters),
-                              kDefaultTransactionParameters) != 0) {
-        m_transaction = 0;
+bool CFireBirdDatabase::JoinOrStartTransaction(bool& started, std::string& error) {
+    started = false;
+    if (m_handles->transaction != 0) {
+        return true;
+    }
+    if (!StartDefaultTransaction(error)) {
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+bool CFireBirdDatabase::StartDefaultTransaction(std::string& error) {
+    return StartTransaction(kDefaultTransactionParameters, sizeof kDefaultTransactionParameters,
+                            error);
+}
+
+bool CFireBirdDatabase::StartTransaction(const char* parameters, std::size_t size,
+                                         std::string& error) {
+    StatusVector status = {0};
+    if (isc_start_transaction(status, &m_handles->transaction, 1, &m_handles->database,
+                              static_cast<unsigned short>(size), parameters) != 0) {
+        error = FormatStatus(status);
+        m_handles->transaction = 0;
         return false;
     }
     return true;
 }
 
+bool CFireBirdDatabase::FinishTransaction(bool commit, std::string& error) {
+    StatusVector status = {0};
+    const ISC_STATUS result = commit ? isc_commit_transaction(status, &m_handles->transaction)
+                                     : isc_rollback_transaction(status, &m_handles->transaction);
+    if (result != 0) {
+        error = FormatStatus(status);
+        return false;
+    }
+    m_handles->transaction = 0;
+    return true;
+}
+
 void CFireBirdDatabase::RollbackOwnTransaction() {
-    StatusVector ignored = {0};
-    isc_rollback_transaction(ignored, &m_transaction);
-    m_transaction = 0;
+    std::string ignored;
+    FinishTransaction(false, ignored);
+    m_handles->transaction = 0;
 }

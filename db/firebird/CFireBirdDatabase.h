@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "db/CAbstractDatabase.h"
 
-class CFireBirdRecordset;
+struct FireBirdHandles;
 
 // One attachment to a database on a Firebird server and at most one
 // transaction on it. A statement that finds no transaction open runs in one
@@ -31,17 +33,26 @@ public:
     bool BeginWriteTransaction(const char* statement, std::string& error) override;
     bool IsNetwork() override;
 
-    // `status` is a failed call's status vector (ISC_STATUS[20]); gives its
-    // messages joined by "; ".
-    virtual std::string FormatStatus(const void* status);
+    // `status` is a failed call's status vector (ISC_STATUS[20], ISC_STATUS
+    // being intptr_t); gives its messages joined by "; ".
+    virtual std::string FormatStatus(const std::intptr_t* status);
 
     ~CFireBirdDatabase() override;
 
-private:
-    friend class CFireBirdRecordset;
+    // The surface that CFireBirdRecordset works through; FireBirdHandles is
+    // complete only inside the backend.
+    FireBirdHandles& Handles() { return *m_handles; }
+    // Works inside the open transaction or, when there is none, starts one
+    // with the default parameters; `started` tells which.
+    bool JoinOrStartTransaction(bool& started, std::string& error);
 
+private:
     // Starts a transaction with the library's default parameters.
-    bool StartDefaultTransaction(void* status);
+    bool StartDefaultTransaction(std::string& error);
+    // Starts a transaction on the attachment with that parameter buffer.
+    bool StartTransaction(const char* parameters, std::size_t size, std::string& error);
+    // Commits or rolls back the open transaction; the handle stays on failure.
+    bool FinishTransaction(bool commit, std::string& error);
     void RollbackOwnTransaction();
     // Ends a statement that failed: `message` becomes the error text, and a
     // transaction the statement started for itself is rolled back.
@@ -50,7 +61,5 @@ private:
     // back when the commit fails; the caller's transaction is left open.
     bool CommitOwnTransaction(bool ownTransaction, std::string& error);
 
-    // The client library's isc_db_handle and isc_tr_handle; 0 when none.
-    unsigned int m_database;
-    unsigned int m_transaction;
+    std::unique_ptr<FireBirdHandles> m_handles;
 };

@@ -1,7 +1,5 @@
 #include "db/firebird/CFireBirdRecordset.h"
 
-#include <ibase.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -11,25 +9,26 @@
 #include <cstring>
 
 #include "db/firebird/CFireBirdDatabase.h"
+#include "db/firebird/FireBirdInternals.h"
 #include "db/firebird/NewDescriptor.h"
 
 namespace {
 
-const int kStatusLength = 20;
-const unsigned short kDialect = 1;
-const unsigned short kSegmentSize = 1024;
 const short kTypeNull = 32766;
 // What isc_dsql_fetch returns after the last row.
 const ISC_STATUS kEndOfRows = 100;
 
-typedef ISC_STATUS StatusVector[kStatusLength];
-
-XSQLDA* Descriptor(void* descriptor) {
-    return static_cast<XSQLDA*>(descriptor);
+bool HoldsQuery(const FireBirdStatement& statement) {
+    return statement.handle != 0 && statement.descriptor != nullptr;
 }
 
-XSQLVAR* Entry(void* column) {
-    return static_cast<XSQLVAR*>(column);
+// The entry of column `index`, null for no column.
+XSQLVAR* EntryAt(const FireBirdStatement& statement, int index) {
+    if (!HoldsQuery(statement) || index < 0 || index >= statement.descriptor->sqld ||
+        index >= statement.descriptor->sqln) {
+        return nullptr;
+    }
+    return &statement.descriptor->sqlvar[index];
 }
 
 bool IsNullValue(const XSQLVAR& entry) {
@@ -70,28 +69,80 @@ int TruncatedToInt(double value) {
     return static_cast<int>(value);
 }
 
-double FloatValue(const XSQLVAR& entry) {
-    float value = 0;
+// How the getters read a column, by its type code as the query's set-up left
+// it: a nullable D_FLOAT and every type not named here are read as nothing.
+enum class ValueKind { kNone, kText, kFloating, kInteger, kBlob };
+
+ValueKind KindOf(short type) {
+    switch (type) {
+        case SQL_TEXT:
+        case SQL_TEXT + 1:
+            return ValueKind::kText;
+        case SQL_DOUBLE:
+        case SQL_DOUBLE + 1:
+        case SQL_FLOAT:
+        case SQL_FLOAT + 1:
+        case SQL_D_FLOAT:
+            return ValueKind::kFloating;
+        case SQL_LONG:
+        case SQL_LONG + 1:
+        case SQL_SHORT:
+        case SQL_SHORT + 1:
+            return ValueKind::kInteger;
+        case SQL_BLOB:
+        case SQL_BLOB + 1:
+            return ValueKind::kBlob;
+        default:
+            return ValueKind::kNone;
+    }
+}
+
+template <typename Value>
+Value Stored(const XSQLVAR& entry) {
+    Value value = 0;
     std::memcpy(&value, entry.sqldata, sizeof value);
     return value;
 }
 
-double DoubleValue(const XSQLVAR& entry) {
-    double value = 0;
-    std::memcpy(&value, entry.sqldata, sizeof value);
-    return value;
+// The value of a floating or integer column, widened to double: exact for
+// every 32-bit integer, so an integer read back from it is the stored one.
+double NumericValue(const XSQLVAR& entry) {
+    switch (entry.sqltype & ~1) {
+        case SQL_DOUBLE:
+            return Stored<double>(entry);
+        case SQL_LONG:
+            return Stored<ISC_LONG>(entry);
+        case SQL_SHORT:
+            return Stored<short>(entry);
+        default:  // SQL_FLOAT, SQL_D_FLOAT
+            return Stored<float>(entry);
+    }
 }
 
-int LongValue(const XSQLVAR& entry) {
-    ISC_LONG value = 0;
-    std::memcpy(&value, entry.sqldata, sizeof value);
-    return value;
+// An entry whose buffer holds a value to read.
+bool HasValue(const XSQLVAR* entry) {
+    return entry != nullptr && entry->sqldata != nullptr && !IsNullValue(*entry);
 }
 
-int ShortValue(const XSQLVAR& entry) {
-    short value = 0;
-    std::memcpy(&value, entry.sqldata, sizeof value);
-    return value;
+// A column's value as a number: text as the C library reads it, a floating or
+// integer column through `fromNumeric`, anything else 0.
+template <typename Number>
+Number NumberOf(const XSQLVAR* entry, Number (*fromText)(const char*),
+                Number (*fromNumeric)(double)) {
+    if (!HasValue(entry)) {
+        return 0;
+    }
+    switch (KindOf(entry->sqltype)) {
+        case ValueKind::kText:
+            return fromText(entry->sqldata);
+        case ValueKind::kFloating:
+        case ValueKind::kInteger:
+            return fromNumeric(NumericValue(*entry));
+        case ValueKind::kBlob:
+        case ValueKind::kNone:
+            break;
+    }
+    return 0;
 }
 
 bool NamesEqualIgnoringCase(const char* a, std::size_t aLength, const std::string& b) {
@@ -116,28 +167,24 @@ std::size_t NameLength(const char* name, short reported) {
 }  // namespace
 
 CFireBirdRecordset::CFireBirdRecordset(CFireBirdDatabase* connection)
-    : m_ownsTransaction(false), m_statement(0), m_descriptor(nullptr), m_connection(connection) {}
+    : m_ownsTransaction(false),
+      m_statement(std::make_unique<FireBirdStatement>()),
+      m_connection(connection) {}
 
 bool CFireBirdRecordset::GetBlob(int column, void*& data, int& size) {
-    data = nullptr;
-    size = 0;
-    void* entry = Column(column);
-    return entry != nullptr && ReadBlob(entry, data, size);
+    return ReadBlob(column, data, size);
 }
 
 bool CFireBirdRecordset::GetBlobByName(const std::string& name, void*& data, int& size) {
-    data = nullptr;
-    size = 0;
-    void* entry = FindColumn(name);
-    return entry != nullptr && ReadBlob(entry, data, size);
+    return ReadBlob(FindColumn(name), data, size);
 }
 
 bool CFireBirdRecordset::IsNull(int column) {
-    return Column(column) == nullptr || GetColumnType(column) == kTypeNull;
+    return EntryAt(*m_statement, column) == nullptr || GetColumnType(column) == kTypeNull;
 }
 
 std::string CFireBirdRecordset::GetString(int column) {
-    return ColumnValueText(Column(column));
+    return ColumnValueText(column);
 }
 
 std::string CFireBirdRecordset::GetStringByName(const std::string& name) {
@@ -145,7 +192,7 @@ std::string CFireBirdRecordset::GetStringByName(const std::string& name) {
 }
 
 int CFireBirdRecordset::GetInt(int column) {
-    return ColumnValueInt(Column(column));
+    return ColumnValueInt(column);
 }
 
 int CFireBirdRecordset::GetIntByName(const std::string& name) {
@@ -153,7 +200,7 @@ int CFireBirdRecordset::GetIntByName(const std::string& name) {
 }
 
 double CFireBirdRecordset::GetDouble(int column) {
-    return ColumnValueDouble(Column(column));
+    return ColumnValueDouble(column);
 }
 
 double CFireBirdRecordset::GetDoubleByName(const std::string& name) {
@@ -176,14 +223,14 @@ bool CFireBirdRecordset::IsText(int column) {
 }
 
 int CFireBirdRecordset::GetColumnCount() {
-    if (m_statement == 0 || m_descriptor == nullptr) {
+    if (!HoldsQuery(*m_statement)) {
         return 0;
     }
-    return Descriptor(m_descriptor)->sqld;
+    return m_statement->descriptor->sqld;
 }
 
 std::string CFireBirdRecordset::GetColumnName(int column) {
-    XSQLVAR* entry = Entry(Column(column));
+    const XSQLVAR* entry = EntryAt(*m_statement, column);
     if (entry == nullptr) {
         return std::string();
     }
@@ -191,13 +238,12 @@ std::string CFireBirdRecordset::GetColumnName(int column) {
 }
 
 bool CFireBirdRecordset::MoveNext() {
-    if (m_statement == 0 || m_descriptor == nullptr || m_readFailed) {
+    if (!HoldsQuery(*m_statement) || m_readFailed) {
         return false;
     }
     StatusVector status = {0};
-    isc_stmt_handle statement = m_statement;
     const ISC_STATUS result =
-        isc_dsql_fetch(status, &statement, SQLDA_VERSION1, Descriptor(m_descriptor));
+        isc_dsql_fetch(status, &m_statement->handle, SQLDA_VERSION1, m_statement->descriptor);
     if (result != 0 && result != kEndOfRows) {
         m_readFailed = true;
         m_readError = m_connection->FormatStatus(status);
@@ -209,11 +255,10 @@ bool CFireBirdRecordset::MoveNext() {
 }
 
 void CFireBirdRecordset::Close() {
-    if (m_statement != 0) {
+    if (m_statement->handle != 0) {
         StatusVector status = {0};
-        isc_stmt_handle statement = m_statement;
-        isc_dsql_free_statement(status, &statement, DSQL_drop);
-        m_statement = 0;
+        isc_dsql_free_statement(status, &m_statement->handle, DSQL_drop);
+        m_statement->handle = 0;
     }
     FreeDescriptor();
     if (m_ownsTransaction) {
@@ -232,14 +277,20 @@ bool CFireBirdRecordset::IsReadFailed(std::string& error) {
 }
 
 bool CFireBirdRecordset::IsOpen() {
-    return m_statement != 0;
+    return m_statement->handle != 0;
 }
 
 int CFireBirdRecordset::GetColumnType(int column) {
-    if (Column(column) == nullptr || column >= static_cast<int>(m_columnTypes.size())) {
+    if (EntryAt(*m_statement, column) == nullptr ||
+        column >= static_cast<int>(m_columnTypes.size())) {
         return 0;
     }
     return m_columnTypes[static_cast<std::size_t>(column)];
+}
+
+bool CFireBirdRecordset::OpenQuery(const std::string& sql, std::string& error) {
+    return AllocateStatement(error) && JoinOrStartTransaction(error) &&
+           PrepareAndDescribe(sql, error) && SetUpColumnBuffers(error) && ExecuteQuery(error);
 }
 
 CFireBirdRecordset::~CFireBirdRecordset() {
@@ -248,52 +299,43 @@ CFireBirdRecordset::~CFireBirdRecordset() {
 
 bool CFireBirdRecordset::AllocateStatement(std::string& error) {
     StatusVector status = {0};
-    isc_stmt_handle statement = 0;
-    if (isc_dsql_allocate_statement(status, &m_connection->m_database, &statement) != 0) {
+    if (isc_dsql_allocate_statement(status, &m_connection->Handles().database,
+                                    &m_statement->handle) != 0) {
         error = m_connection->FormatStatus(status);
+        m_statement->handle = 0;
         return false;
     }
-    m_statement = statement;
     return true;
 }
 
 bool CFireBirdRecordset::JoinOrStartTransaction(std::string& error) {
-    if (m_connection->m_transaction != 0) {
-        return true;
-    }
-    StatusVector status = {0};
-    if (!m_connection->StartDefaultTransaction(status)) {
-        error = m_connection->FormatStatus(status);
-        return false;
-    }
-    m_ownsTransaction = true;
-    return true;
+    return m_connection->JoinOrStartTransaction(m_ownsTransaction, error);
 }
 
 bool CFireBirdRecordset::PrepareAndDescribe(const std::string& sql, std::string& error) {
     StatusVector status = {0};
-    isc_stmt_handle statement = m_statement;
-    m_descriptor = NewDescriptor(1);
-    if (m_descriptor == nullptr) {
+    m_statement->descriptor = NewDescriptor(1);
+    if (m_statement->descriptor == nullptr) {
         error = "Out of memory";
         return false;
     }
-    if (isc_dsql_prepare(status, &m_connection->m_transaction, &statement, 0, sql.c_str(), kDialect,
-                         Descriptor(m_descriptor)) != 0) {
+    if (isc_dsql_prepare(status, &m_connection->Handles().transaction, &m_statement->handle, 0,
+                         sql.c_str(), kDialect, m_statement->descriptor) != 0) {
         error = m_connection->FormatStatus(status);
         return false;
     }
-    const short columns = Descriptor(m_descriptor)->sqld;
-    if (columns <= Descriptor(m_descriptor)->sqln) {
+    const short columns = m_statement->descriptor->sqld;
+    if (columns <= m_statement->descriptor->sqln) {
         return true;
     }
     FreeDescriptor();
-    m_descriptor = NewDescriptor(columns);
-    if (m_descriptor == nullptr) {
+    m_statement->descriptor = NewDescriptor(columns);
+    if (m_statement->descriptor == nullptr) {
         error = "Out of memory";
         return false;
     }
-    if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, Descriptor(m_descriptor)) != 0) {
+    if (isc_dsql_describe(status, &m_statement->handle, SQLDA_VERSION1, m_statement->descriptor) !=
+        0) {
         error = m_connection->FormatStatus(status);
         return false;
     }
@@ -301,7 +343,7 @@ bool CFireBirdRecordset::PrepareAndDescribe(const std::string& sql, std::string&
 }
 
 bool CFireBirdRecordset::SetUpColumnBuffers(std::string& error) {
-    XSQLDA* descriptor = Descriptor(m_descriptor);
+    XSQLDA* descriptor = m_statement->descriptor;
     for (int i = 0; i < descriptor->sqld && i < descriptor->sqln; ++i) {
         XSQLVAR& entry = descriptor->sqlvar[i];
         std::size_t length = static_cast<std::size_t>(std::max<short>(entry.sqllen, 0));
@@ -347,144 +389,80 @@ bool CFireBirdRecordset::SetUpColumnBuffers(std::string& error) {
 
 bool CFireBirdRecordset::ExecuteQuery(std::string& error) {
     StatusVector status = {0};
-    isc_stmt_handle statement = m_statement;
-    if (isc_dsql_execute(status, &m_connection->m_transaction, &statement, SQLDA_VERSION1,
-                         Descriptor(m_descriptor)) != 0) {
+    if (isc_dsql_execute(status, &m_connection->Handles().transaction, &m_statement->handle,
+                         SQLDA_VERSION1, m_statement->descriptor) != 0) {
         error = m_connection->FormatStatus(status);
         return false;
     }
     return true;
 }
 
-void* CFireBirdRecordset::Column(int index) {
-    if (index < 0 || index >= GetColumnCount()) {
-        return nullptr;
-    }
-    XSQLDA* descriptor = Descriptor(m_descriptor);
-    if (index >= descriptor->sqln) {
-        return nullptr;
-    }
-    return &descriptor->sqlvar[index];
-}
-
-void* CFireBirdRecordset::FindColumn(const std::string& name) {
+int CFireBirdRecordset::FindColumn(const std::string& name) {
     for (int i = 0; i < GetColumnCount(); ++i) {
-        XSQLVAR* entry = Entry(Column(i));
+        const XSQLVAR* entry = EntryAt(*m_statement, i);
         if (entry != nullptr &&
             NamesEqualIgnoringCase(entry->sqlname,
                                    NameLength(entry->sqlname, entry->sqlname_length), name)) {
-            return entry;
+            return i;
         }
     }
-    return nullptr;
+    return -1;
 }
 
-std::string CFireBirdRecordset::ColumnValueText(void* column) {
-    XSQLVAR* entry = Entry(column);
-    if (entry == nullptr || entry->sqldata == nullptr || IsNullValue(*entry)) {
+std::string CFireBirdRecordset::ColumnValueText(int column) {
+    const XSQLVAR* entry = EntryAt(*m_statement, column);
+    if (!HasValue(entry)) {
         return std::string();
     }
-    switch (entry->sqltype) {
-        case SQL_TEXT:
-        case SQL_TEXT + 1:
+    switch (KindOf(entry->sqltype)) {
+        case ValueKind::kText:
             return WithoutTrailingSpace(entry->sqldata);
-        case SQL_DOUBLE:
-        case SQL_DOUBLE + 1:
-            return Formatted("%f", DoubleValue(*entry));
-        case SQL_FLOAT:
-        case SQL_FLOAT + 1:
-        case SQL_D_FLOAT:
-            return Formatted("%f", FloatValue(*entry));
-        case SQL_LONG:
-        case SQL_LONG + 1:
-            return std::to_string(LongValue(*entry));
-        case SQL_SHORT:
-        case SQL_SHORT + 1: {
-            return std::to_string(ShortValue(*entry));
-        }
-        case SQL_BLOB:
-        case SQL_BLOB + 1: {
+        case ValueKind::kFloating:
+            return Formatted("%f", NumericValue(*entry));
+        case ValueKind::kInteger:
+            return std::to_string(static_cast<int>(NumericValue(*entry)));
+        case ValueKind::kBlob: {
             void* data = nullptr;
             int size = 0;
-            if (!ReadBlob(entry, data, size) || data == nullptr) {
+            if (!ReadBlob(column, data, size) || data == nullptr) {
                 return std::string();
             }
             std::string text(static_cast<const char*>(data));
             std::free(data);
             return text;
         }
-        default:
-            return std::string();
+        case ValueKind::kNone:
+            break;
     }
+    return std::string();
 }
 
-int CFireBirdRecordset::ColumnValueInt(void* column) {
-    XSQLVAR* entry = Entry(column);
-    if (entry == nullptr || entry->sqldata == nullptr || IsNullValue(*entry)) {
-        return 0;
-    }
-    switch (entry->sqltype) {
-        case SQL_TEXT:
-        case SQL_TEXT + 1:
-            return std::atoi(entry->sqldata);
-        case SQL_DOUBLE:
-        case SQL_DOUBLE + 1:
-            return TruncatedToInt(DoubleValue(*entry));
-        case SQL_FLOAT:
-        case SQL_FLOAT + 1:
-        case SQL_D_FLOAT:
-            return TruncatedToInt(FloatValue(*entry));
-        case SQL_LONG:
-        case SQL_LONG + 1:
-            return LongValue(*entry);
-        case SQL_SHORT:
-        case SQL_SHORT + 1:
-            return ShortValue(*entry);
-        default:
-            return 0;
-    }
+int CFireBirdRecordset::ColumnValueInt(int column) {
+    return NumberOf<int>(
+        EntryAt(*m_statement, column), [](const char* text) { return std::atoi(text); },
+        TruncatedToInt);
 }
 
-double CFireBirdRecordset::ColumnValueDouble(void* column) {
-    XSQLVAR* entry = Entry(column);
-    if (entry == nullptr || entry->sqldata == nullptr || IsNullValue(*entry)) {
-        return 0.0;
-    }
-    switch (entry->sqltype) {
-        case SQL_TEXT:
-        case SQL_TEXT + 1:
-            return std::atof(entry->sqldata);
-        case SQL_DOUBLE:
-        case SQL_DOUBLE + 1:
-            return DoubleValue(*entry);
-        case SQL_FLOAT:
-        case SQL_FLOAT + 1:
-        case SQL_D_FLOAT:
-            return FloatValue(*entry);
-        case SQL_LONG:
-        case SQL_LONG + 1:
-            return LongValue(*entry);
-        case SQL_SHORT:
-        case SQL_SHORT + 1:
-            return ShortValue(*entry);
-        default:
-            return 0.0;
-    }
+double CFireBirdRecordset::ColumnValueDouble(int column) {
+    return NumberOf<double>(
+        EntryAt(*m_statement, column), [](const char* text) { return std::atof(text); },
+        [](double value) { return value; });
 }
 
 // Only a BLOB column's buffer holds a BLOB id; any other buffer may be shorter
 // than one, so it is never handed to the library as such.
-bool CFireBirdRecordset::ReadBlob(void* column, void*& data, int& size) {
+bool CFireBirdRecordset::ReadBlob(int column, void*& data, int& size) {
     size = 0;
     data = nullptr;
-    XSQLVAR* entry = Entry(column);
+    const XSQLVAR* entry = EntryAt(*m_statement, column);
     if (entry == nullptr || (entry->sqltype & ~1) != SQL_BLOB || entry->sqldata == nullptr ||
         IsNullValue(*entry)) {
         return false;
     }
     StatusVector status = {0};
     isc_blob_handle blob = 0;
-    if (isc_open_blob2(status, &m_connection->m_database, &m_connection->m_transaction, &blob,
+    FireBirdHandles& handles = m_connection->Handles();
+    if (isc_open_blob2(status, &handles.database, &handles.transaction, &blob,
                        reinterpret_cast<ISC_QUAD*>(entry->sqldata), 0, nullptr) != 0) {
         return false;
     }
@@ -520,7 +498,7 @@ bool CFireBirdRecordset::ReadBlob(void* column, void*& data, int& size) {
 }
 
 void CFireBirdRecordset::FreeDescriptor() {
-    XSQLDA* descriptor = Descriptor(m_descriptor);
+    XSQLDA* descriptor = m_statement->descriptor;
     if (descriptor == nullptr) {
         return;
     }
@@ -529,6 +507,6 @@ void CFireBirdRecordset::FreeDescriptor() {
         std::free(descriptor->sqlvar[i].sqlind);
     }
     std::free(descriptor);
-    m_descriptor = nullptr;
+    m_statement->descriptor = nullptr;
     m_columnTypes.clear();
 }

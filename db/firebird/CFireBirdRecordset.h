@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/CAbstractRecordset.h"
 
 class CFireBirdDatabase;
+struct FireBirdStatement;
 
 // A forward-only cursor over one DSQL statement of a CFireBirdDatabase. Each
 // column's buffers are set up once when the query opens; every fetch
@@ -37,30 +39,33 @@ public:
     // columns.
     virtual int GetColumnType(int column);
 
+    // Prepares and executes `sql` on the connection, in its transaction or,
+    // when none is open, in one of the recordset's own that Close commits.
+    // On failure `error` is replaced and Close releases what was taken.
+    bool OpenQuery(const std::string& sql, std::string& error);
+
     ~CFireBirdRecordset() override;
 
 private:
-    friend class CFireBirdDatabase;
-
-    // Steps of CFireBirdDatabase::OpenRecordset; each replaces `error` on failure.
+    // Steps of OpenQuery; each replaces `error` on failure.
     bool AllocateStatement(std::string& error);
     bool JoinOrStartTransaction(std::string& error);
     bool PrepareAndDescribe(const std::string& sql, std::string& error);
     bool SetUpColumnBuffers(std::string& error);
     bool ExecuteQuery(std::string& error);
 
-    // An entry of the output descriptor (XSQLVAR*), null for no column.
-    void* Column(int index);
-    void* FindColumn(const std::string& name);
-    std::string ColumnValueText(void* column);
-    int ColumnValueInt(void* column);
-    double ColumnValueDouble(void* column);
-    bool ReadBlob(void* column, void*& data, int& size);
+    // The first column whose own name equals `name` regardless of case; -1
+    // for none.
+    int FindColumn(const std::string& name);
+    // The column's value in each form; the empty value outside the columns.
+    std::string ColumnValueText(int column);
+    int ColumnValueInt(int column);
+    double ColumnValueDouble(int column);
+    bool ReadBlob(int column, void*& data, int& size);
     void FreeDescriptor();
 
     bool m_ownsTransaction;
-    unsigned int m_statement;  // isc_stmt_handle, 0 when none
-    void* m_descriptor;        // XSQLDA* from malloc, null when none
+    std::unique_ptr<FireBirdStatement> m_statement;
     CFireBirdDatabase* m_connection;
     // Per column, the type code that GetColumnType reports.
     std::vector<short> m_columnTypes;

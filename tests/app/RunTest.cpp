@@ -4,28 +4,15 @@
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/CSQLiteLockHolder.h"
 #include "tests/support/CShopProgramMarker.h"
-#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Messages.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 
-const char kConverted[] = "Выбранные вами товары превращены в услуги";
-const char kNothingChosen[] =
-    "Вы не выбрали ни одного товара для перевода в услуги, операция невозможна";
 const char kShopProgramRuns[] =
     "Пожалуйста, закройте программу Кельвора-Магазин. Одновременная работа этой программы и "
     "программы Кельвора на одном компьютере невозможна";
-const char kSettingsUnreadable[] =
-    "Не удалось определить настройки синхронизации (1) в текущей базе данных";
-const char kQuestion[] =
-    "На этом компьютере настроена синхронизация базы данных. При таких настройках превращать "
-    "товары в услуги нужно на том компьютере, где вы обычно изменяете справочники, и откуда эти "
-    "изменения потом будут переданы на другие компьютеры предприятия.\r\n\r\nПревратить товары в "
-    "услуги?";
-const char kAborted[] = "Прервано пользователем";
-const char kSizedRefusal[] =
-    "\" является размерным товаром. К сожалению, размерные товары не могут быть превращены в "
-    "услуги";
 
 }  // namespace
 
@@ -199,7 +186,7 @@ TEST_P(SynchronisationTest, YesConverts) {
 
     std::vector<std::string> expected{kConverted};
     if (GetParam().asked) {
-        expected.insert(expected.begin(), kQuestion);
+        expected.insert(expected.begin(), kSyncQuestion);
     }
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(m_host.Messages()[0].buttons, GetParam().asked ? kMessageBoxYesNo : kMessageBoxOk);
@@ -217,7 +204,7 @@ TEST_P(SynchronisationTest, NoAbortsBeforeAnyChange) {
         EXPECT_EQ(Messages(), std::vector<std::string>{kConverted});
         return;
     }
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kQuestion, kAborted}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kSyncQuestion, kAborted}));
     EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 2}));
     ExpectShopUnchanged();
 }
@@ -335,7 +322,7 @@ TEST_F(LockedShopRunTest, LockAtTheSettingsReadsRefusesWithTheReasonAndAsksNothi
     m_host.ClearMessages();
     m_host.Press(kIdOk);
     EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              kQuestion, "Товар \"Размерный" + std::string(kSizedRefusal)}));
+                              kSyncQuestion, "Товар \"Размерный" + std::string(kSizedRefusal)}));
     ExpectShopUnchanged();
 }
 
@@ -350,7 +337,7 @@ TEST_F(LockedShopRunTest, LockTakenWhileTheQuestionIsOpenRefusesBeforeTheFirstCh
     m_host.QueueAnswer(kIdYes);
     m_host.Press(kIdOk);
 
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kQuestion, "database is locked"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{kSyncQuestion, "database is locked"}));
     EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
     ExpectShopUnchanged();
 }

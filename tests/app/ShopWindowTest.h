@@ -9,8 +9,8 @@
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
 #include "platform/memory/CMemoryDialogHost.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 // A shop folder of its own for each test, and a main window on it driven
 // through the in-memory face.

@@ -6,12 +6,10 @@
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/CSQLiteLockHolder.h"
 #include "tests/support/DamagePagesHolding.h"
-#include "tests/support/DemoShop.h"
+#include "tests/support/Messages.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
-
-const char kConnectionFailed[] = "Не удалось соединиться с базой данных: ";
-const char kGroupListFailed[] = "Не удалось получить список групп товаров из базы данных: ";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;

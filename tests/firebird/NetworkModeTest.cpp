@@ -10,18 +10,12 @@
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/firebird/FireBirdTestFixture.h"
 #include "tests/firebird/server/RunProcess.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Messages.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
-
-const char kConverted[] = "Выбранные вами товары превращены в услуги";
-const char kSettingsUnreadable[] =
-    "Не удалось определить настройки синхронизации (1) в текущей базе данных";
-const char kSizedRefusal[] =
-    "\" является размерным товаром. К сожалению, размерные товары не могут быть превращены в "
-    "услуги";
 
 CShopDatabaseBuilder Shop() {
     CShopDatabaseBuilder shop;

@@ -3,9 +3,9 @@
 #include <wx/uiaction.h>
 
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
 #include "tests/wx/CStepTimer.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

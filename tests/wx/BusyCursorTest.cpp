@@ -44,6 +44,7 @@ using BusyCursorTest = WindowTest;
 
 TEST_F(BusyCursorTest, ShowsWhileAHandlerRunsButNotWhileItsMessageBoxIsUp) {
     CProbeDialog probe(m_host);
+    ExpectBox("probe");
     wxTheApp->CallAfter([&] {
         CWindowDriver driver(m_host, probe);
         if (driver.WaitForWindow()) {

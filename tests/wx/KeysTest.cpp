@@ -1,13 +1,12 @@
 #include <wx/listctrl.h>
 
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Messages.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
-
-const char kConverted[] = "Выбранные вами товары превращены в услуги";
 
 // Puts the first good of the whole catalogue into the chosen list.
 void ChooseFirstGood(CWindowDriver& driver, CListControl& chosen) {
@@ -32,6 +31,7 @@ class EnterConverts : public KeysTest, public ::testing::WithParamInterface<int>
 TEST_P(EnterConverts, OnceAndMovesNothing) {
     const int focused = GetParam();
     std::string chosenId;
+    ExpectBox(kConverted);
     RunMainWindow([&](CWindowDriver& driver) {
         ChooseFirstGood(driver, List(IDC_CHOSEN_LIST));
         chosenId = std::to_string(List(IDC_CHOSEN_LIST).GetItemData(0));
@@ -51,8 +51,6 @@ TEST_P(EnterConverts, OnceAndMovesNothing) {
         EXPECT_EQ(List(IDC_CHOSEN_LIST).GetCount(), 0);
         EXPECT_TRUE(driver.Window()->IsModal());
     });
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text, kConverted);
     EXPECT_EQ(QueryShop("SELECT good_type FROM goods WHERE id=" + chosenId), "1");
 }
 
@@ -60,14 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, EnterConverts,
                          ::testing::Values(IDC_GROUP_LIST, IDC_GOODS_LIST, IDC_CHOSEN_LIST));
 
 TEST_F(KeysTest, EnterWithNothingChosenTellsSoOnce) {
+    ExpectBox(kNothingChosen);
     RunMainWindow([&](CWindowDriver& driver) {
         driver.PressKey(WXK_RETURN);
         ASSERT_TRUE(WaitForBoxes(1));
         CWindowDriver::Settle(800);
     });
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].text,
-              "Вы не выбрали ни одного товара для перевода в услуги, операция невозможна");
 }
 
 TEST_F(KeysTest, EnterOnAPushButtonPressesThatButton) {

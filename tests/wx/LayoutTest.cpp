@@ -3,8 +3,8 @@
 #include <wx/image.h>
 
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

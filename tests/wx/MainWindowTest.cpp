@@ -3,8 +3,9 @@
 #include <wx/listctrl.h>
 
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
+#include "tests/support/Messages.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST_F(MainWindowTest, ChoosesAGroupMovesGoodsBothWaysAndConverts) {
         EXPECT_EQ(Texts(IDC_GOODS_LIST).back(), "Доставка на дом");
         EXPECT_EQ(driver.List(IDC_GOODS_LIST)->GetItemCount(), 4);
 
+        ExpectBox(kConverted);
         driver.Click(kIdOk);
         ASSERT_TRUE(WaitForBoxes(1));
-        EXPECT_EQ(m_boxes[0].text, "Выбранные вами товары превращены в услуги");
         EXPECT_EQ(m_boxes[0].buttons, kMessageBoxOk);
         EXPECT_TRUE(m_boxes[0].ownerShown);
         EXPECT_FALSE(m_boxes[0].busyCursor);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include <wx/button.h>
 #include <wx/generic/msgdlgg.h>
@@ -7,10 +8,11 @@
 
 #include "platform/ProgramPath.h"
 #include "platform/wx/CWxDialogWindow.h"
-#include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Messages.h"
 #include "tests/wx/CStepTimer.h"
 #include "tests/wx/WindowTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 
@@ -108,12 +110,12 @@ TEST_F(MessageBoxesTest, AreWarningsWithRussianButtonsUnderTheProgramsName) {
     ASSERT_EQ(m_seen.size(), 2u);
     const wxString programName = W(GetApplicationName());
     EXPECT_EQ(m_seen[0].title, programName);
-    EXPECT_TRUE(m_seen[0].message.StartsWith(W("На этом компьютере настроена синхронизация")));
+    EXPECT_TRUE(m_seen[0].message.StartsWith(W(kSyncQuestion).BeforeFirst('\r')));
     EXPECT_EQ(m_seen[0].message.Find(wxUniChar('\r')), wxNOT_FOUND);
     // In the order of the toolkit's own dialogs: GTK puts Yes last.
     EXPECT_THAT(m_seen[0].buttons, ::testing::UnorderedElementsAre(W("Да"), W("Нет")));
     EXPECT_EQ(m_seen[1].title, programName);
-    EXPECT_EQ(m_seen[1].message, W("Прервано пользователем"));
+    EXPECT_EQ(m_seen[1].message, W(kAborted));
     EXPECT_EQ(m_seen[1].buttons, (std::vector<wxString>{W("ОК")}));
     for (const SeenBox& seen : m_seen) {
         EXPECT_TRUE(seen.hasIcon);
@@ -121,4 +123,49 @@ TEST_F(MessageBoxesTest, AreWarningsWithRussianButtonsUnderTheProgramsName) {
     }
     m_dialog.reset();
     EXPECT_TRUE(ReadFileBytes(DatabasePath()) == before);
+}
+
+// The face itself: a box the test did not expect, a box with other text, and
+// an expected box that never came each fail the test; an expected box gets
+// the answer the test gave.
+using MessageBoxesExpectedTest = WindowTest;
+
+TEST_F(MessageBoxesExpectedTest, OneGetsTheAnswerTheTestGave) {
+    ExpectBox(kSyncQuestion, kIdNo);
+    ExpectBoxStartingWith(kConnectionFailed);
+    EXPECT_EQ(m_host.ShowMessageBox(nullptr, "Zolvand", kSyncQuestion, kMessageBoxYesNo), kIdNo);
+    EXPECT_EQ(m_host.ShowMessageBox(nullptr, "Zolvand", std::string(kConnectionFailed) + "refused",
+                                    kMessageBoxOk),
+              kIdOk);
+}
+
+TEST_F(MessageBoxesExpectedTest, AnUnexpectedOneFailsTheTestAndAQuestionIsAnsweredNo) {
+    int answer = 0;
+    EXPECT_NONFATAL_FAILURE(
+        answer = m_host.ShowMessageBox(nullptr, "Zolvand", kSyncQuestion, kMessageBoxYesNo),
+        "a message box the test did not expect");
+    EXPECT_EQ(answer, kIdNo);
+}
+
+TEST_F(MessageBoxesExpectedTest, OneWithOtherTextFailsTheTest) {
+    struct Case {
+        bool wholeText;
+        std::string shown;
+    };
+    for (const Case& box : {Case{true, std::string(kConverted) + "!"},
+                            Case{false, std::string("x") + kConnectionFailed}}) {
+        SCOPED_TRACE(Readable(box.shown));
+        if (box.wholeText) {
+            ExpectBox(kConverted);
+        } else {
+            ExpectBoxStartingWith(kConnectionFailed);
+        }
+        EXPECT_NONFATAL_FAILURE(m_host.ShowMessageBox(nullptr, "Zolvand", box.shown, kMessageBoxOk),
+                                "where the test expected");
+    }
+}
+
+TEST_F(MessageBoxesExpectedTest, OneThatNeverCameFailsTheTest) {
+    ExpectBox(kConverted);
+    EXPECT_NONFATAL_FAILURE(CheckExpectedBoxesCame(), "an expected message box never came");
 }

@@ -2,6 +2,7 @@
 #include <wx/listctrl.h>
 
 #include "platform/ProgramPath.h"
+#include "tests/support/Messages.h"
 #include "tests/wx/WindowTest.h"
 
 // A start-up that fails shows its message before the window, and the window
@@ -24,6 +25,7 @@ TEST_P(StartUpTest, ShowsItsMessageAndThenTheWindowWithEmptyLists) {
         m_folder.WriteFile("shop.db", "");
     }
     bool windowSeen = false;
+    ExpectBoxStartingWith(startUp.messagePrefix);
     RunMainWindow([&](CWindowDriver& driver) {
         windowSeen = true;
         EXPECT_EQ(dynamic_cast<wxChoice*>(driver.Control(IDC_GROUP_LIST))->GetCount(), 0u);
@@ -34,7 +36,6 @@ TEST_P(StartUpTest, ShowsItsMessageAndThenTheWindowWithEmptyLists) {
     EXPECT_TRUE(windowSeen);
     ASSERT_EQ(m_boxes.size(), 1u);
     const WindowTest::ShownBox& box = m_boxes[0];
-    EXPECT_EQ(box.text.rfind(startUp.messagePrefix, 0), 0u) << box.text;
     EXPECT_GT(box.text.size(), std::string(startUp.messagePrefix).size());
     EXPECT_EQ(box.caption, GetApplicationName());
     EXPECT_EQ(box.buttons, kMessageBoxOk);
@@ -46,12 +47,10 @@ TEST_P(StartUpTest, ShowsItsMessageAndThenTheWindowWithEmptyLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, StartUpTest,
-    ::testing::Values(StartUpCase{"NoTables", nullptr, true,
-                                  "Не удалось получить список групп товаров из базы данных: "},
-                      StartUpCase{"NoShopFileAtAll", nullptr, false,
-                                  "Не удалось получить список групп товаров из базы данных: "},
+    ::testing::Values(StartUpCase{"NoTables", nullptr, true, kGroupListFailed},
+                      StartUpCase{"NoShopFileAtAll", nullptr, false, kGroupListFailed},
                       StartUpCase{
                           "ServerRefuses",
                           "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=127.0.0.1/1\r\n",
-                          false, "Не удалось соединиться с базой данных: "}),
+                          false, kConnectionFailed}),
     [](const ::testing::TestParamInfo<StartUpCase>& info) { return info.param.name; });

@@ -13,13 +13,48 @@ void WindowTest::SetUp() {
                                          const std::string& text, MessageBoxButtons buttons) {
         m_boxes.push_back(ShownBox{caption, text, buttons,
                                    owner != nullptr && owner->IsShownOnScreen(), wxIsBusy()});
-        if (!m_answers.empty()) {
-            int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        }
-        return static_cast<int>(buttons == kMessageBoxYesNo ? kIdYes : kIdOk);
+        return AnswerBox(text, buttons);
     });
+}
+
+void WindowTest::TearDown() {
+    CheckExpectedBoxesCame();
+}
+
+void WindowTest::ExpectBox(const std::string& text, int answer) {
+    m_expected.push_back(ExpectedBox{text, true, answer});
+}
+
+void WindowTest::ExpectBoxStartingWith(const std::string& prefix, int answer) {
+    m_expected.push_back(ExpectedBox{prefix, false, answer});
+}
+
+void WindowTest::CheckExpectedBoxesCame() {
+    for (const ExpectedBox& expected : m_expected) {
+        ADD_FAILURE() << "an expected message box never came: \"" << Readable(expected.text)
+                      << "\"";
+    }
+    m_expected.clear();
+}
+
+// An unexpected question is answered No, so that nothing goes on from it.
+int WindowTest::AnswerBox(const std::string& text, MessageBoxButtons buttons) {
+    const int refusal = buttons == kMessageBoxYesNo ? kIdNo : kIdOk;
+    if (m_expected.empty()) {
+        ADD_FAILURE() << "a message box the test did not expect: \"" << Readable(text) << "\"";
+        return refusal;
+    }
+    const ExpectedBox expected = m_expected.front();
+    m_expected.pop_front();
+    const bool matches =
+        expected.wholeText ? text == expected.text : text.rfind(expected.text, 0) == 0;
+    if (!matches) {
+        ADD_FAILURE() << "a message box \"" << Readable(text) << "\" where the test expected "
+                      << (expected.wholeText ? "\"" : "one beginning with \"")
+                      << Readable(expected.text) << "\"";
+        return refusal;
+    }
+    return expected.answer;
 }
 
 void WindowTest::WriteShop(const CShopDatabaseBuilder& shop) {

@@ -1,4 +1,4 @@
-#include "tests/support/DemoShop.h"
+#include "tools/demoshop/DemoShop.h"
 
 CShopDatabaseBuilder DemoShop() {
     CShopDatabaseBuilder shop;

@@ -10,8 +10,8 @@ class CAbstractDatabase;
 // Builds a shop database with the tables and columns the conversion tool
 // relies on, for tests, benchmarks and the demonstration. Rows are collected
 // by fluent calls and rendered as SQL; ApplyTo sends them through any
-// connection. Names are Windows-1251 and are written as string literals; this
-// is test data of our own, never the tool's statements.
+// connection. Names are Windows-1251 and are written as string literals; these
+// are shops of our own, never the tool's statements.
 //
 //   CShopDatabaseBuilder shop;
 //   shop.AddGroup(1, "Напитки").AddGood(10, "Чай", 1).Sized();

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/DemoShop.h"
+#include "tools/demoshop/DemoShop.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "tests/support/CShopDatabaseBuilder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 #include "db/CAbstractDatabase.h"
 #include "db/CSQLiteDatabase.h"

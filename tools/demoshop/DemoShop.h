@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/CShopDatabaseBuilder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 // A small shop for trying the tool by hand: Cyrillic names, a name with double
 // quotes, one with a semicolon, an empty one; live and deleted groups, a group
