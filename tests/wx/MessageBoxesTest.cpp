@@ -1,12 +1,19 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <memory>
+
 #include <wx/button.h>
-#include <wx/generic/msgdlgg.h>
+#include <wx/display.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/uiaction.h>
 
 #include "platform/ProgramPath.h"
 #include "platform/wx/CWxDialogWindow.h"
+#include "platform/wx/CWxMessageBox.h"
 #include "tests/support/DemoShop.h"
 #include "tests/support/FileBytes.h"
 #include "tests/wx/CStepTimer.h"
@@ -22,9 +29,9 @@ struct SeenBox {
     bool busyCursor = false;
 };
 
-wxGenericMessageDialog* ActiveMessageBox() {
+CWxMessageBox* ActiveMessageBox() {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+        auto* box = dynamic_cast<CWxMessageBox*>(window);
         if (box != nullptr && box->IsShownOnScreen() && box->IsActive()) {
             return box;
         }
@@ -55,13 +62,13 @@ protected:
     // the button of that label with the mouse.
     CStepTimer::Step Answer(const wxString& label) {
         return [this, label] {
-            wxGenericMessageDialog* box = ActiveMessageBox();
+            CWxMessageBox* box = ActiveMessageBox();
             if (box == nullptr) {
                 return false;
             }
             SeenBox seen;
             seen.title = box->GetTitle();
-            seen.message = box->GetMessage();
+            seen.message = box->GetText();
             seen.busyCursor = wxIsBusy();
             wxButton* button = nullptr;
             Describe(box, seen, button, label);
@@ -78,6 +85,19 @@ protected:
     }
     static CStepTimer::Step Gone() {
         return [] { return ActiveMessageBox() == nullptr; };
+    }
+    // Gone within a few seconds, or closed here with a failure, so that a box
+    // that ignores its keys cannot hang the test.
+    static CStepTimer::Step GoneOrClosed() {
+        auto ticks = std::make_shared<int>(0);
+        return [ticks] {
+            CWxMessageBox* box = ActiveMessageBox();
+            if (box != nullptr && ++*ticks > 60) {
+                ADD_FAILURE() << "the box stayed open";
+                box->EndModal(wxID_OK);
+            }
+            return box == nullptr;
+        };
     }
 
     std::vector<SeenBox> m_seen;
@@ -122,3 +142,118 @@ TEST_F(MessageBoxesTest, AreWarningsWithRussianButtonsUnderTheProgramsName) {
     m_dialog.reset();
     EXPECT_TRUE(ReadFileBytes(DatabasePath()) == before);
 }
+
+namespace {
+
+struct LongName {
+    const char* name;
+    std::size_t bytes;
+    // Blanks between words, or one unbroken run.
+    bool words;
+    bool fitsWithoutScrolling;
+};
+
+void PrintTo(const LongName& longName, std::ostream* out) {
+    *out << longName.name;
+}
+
+std::string LongGoodName(const LongName& longName) {
+    const std::string piece = longName.words ? "Товар длинный " : "ТоварДлинный";
+    std::string name;
+    while (name.size() < longName.bytes) {
+        name += piece;
+    }
+    name.resize(longName.bytes);
+    return name + "|конец";
+}
+
+wxString WithoutLineFeeds(const wxString& text) {
+    wxString result = text;
+    result.Replace(wxString(wxUniChar('\n')), wxString());
+    return result;
+}
+
+// What a refusal box showed, read while it was on screen.
+struct SeenText {
+    wxString given;
+    wxString shown;
+    bool scrolls = false;
+    wxRect box;
+    wxRect workArea;
+    wxRect textInBox;
+    wxSize boxClient;
+    double secondsToShow = 0;
+};
+
+}  // namespace
+
+class LongMessageBoxTest : public MessageBoxesTest,
+                           public ::testing::WithParamInterface<LongName> {};
+
+TEST_P(LongMessageBoxTest, ShowsTheWholeReasonWithinTheScreen) {
+    const std::string name = LongGoodName(GetParam());
+    CShopDatabaseBuilder shop;
+    shop.AddGood(1, name).Sized();
+    WriteShop(shop);
+    UseRealMessageBoxes();
+    SeenText seen;
+    wxLongLong clicked = 0;
+    CStepTimer steps;
+    steps.Add([&] {
+        CWxMessageBox* box = ActiveMessageBox();
+        if (box == nullptr) {
+            return false;
+        }
+        seen.secondsToShow = (wxGetUTCTimeMillis() - clicked).ToDouble() / 1000;
+        seen.given = box->GetText();
+        wxWindow* text = box->GetTextWindow();
+        if (auto* area = dynamic_cast<wxTextCtrl*>(text)) {
+            seen.scrolls = true;
+            seen.shown = area->GetValue();
+        } else if (auto* label = dynamic_cast<wxStaticText*>(text)) {
+            seen.shown = label->GetLabelText();
+        }
+        seen.box = box->GetScreenRect();
+        seen.workArea = wxDisplay(box).GetClientArea();
+        seen.textInBox = wxRect(box->ScreenToClient(text->GetScreenPosition()), text->GetSize());
+        seen.boxClient = box->GetClientSize();
+        // Enter answers, as on a short box: the text area does not take it.
+        m_simulator.MouseMove(seen.box.GetPosition() + wxPoint(seen.box.width / 2, 10));
+        m_simulator.Char(WXK_RETURN);
+        return true;
+    });
+    steps.Add(GoneOrClosed());
+    RunMainWindow([&](CWindowDriver& driver) {
+        driver.ClickListRow(IDC_GOODS_LIST, 0);
+        driver.Click(IDC_MOVE_TO_CHOSEN);
+        ASSERT_TRUE(WaitForCount(IDC_CHOSEN_LIST, 1));
+        steps.Begin();
+        clicked = wxGetUTCTimeMillis();
+        driver.Click(kIdOk);
+        EXPECT_TRUE(CWindowDriver::WaitUntil([&] { return steps.IsDone(); }, 60000));
+    });
+    steps.Stop();
+    std::printf("%s: the refusal box showed after %.2f s\n", GetParam().name, seen.secondsToShow);
+    EXPECT_EQ(seen.given, W("Товар \"" + name +
+                            "\" является размерным товаром. К сожалению, размерные товары не "
+                            "могут быть превращены в услуги"));
+    // Every character is there, only line breaks put in.
+    EXPECT_TRUE(WithoutLineFeeds(seen.shown) == WithoutLineFeeds(seen.given));
+    EXPECT_EQ(seen.scrolls, !GetParam().fitsWithoutScrolling);
+    if (GetParam().fitsWithoutScrolling) {
+        EXPECT_GT(seen.shown.Freq(wxUniChar('\n')), 0u);
+    }
+    EXPECT_TRUE(seen.workArea.Contains(seen.box))
+        << "box " << seen.box.x << "," << seen.box.y << " " << seen.box.width << "x"
+        << seen.box.height;
+    EXPECT_TRUE(wxRect(seen.boxClient).Contains(seen.textInBox))
+        << "text " << seen.textInBox.width << "x" << seen.textInBox.height << " in "
+        << seen.boxClient.x << "x" << seen.boxClient.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageBoxes, LongMessageBoxTest,
+                         ::testing::Values(LongName{"Words255Bytes", 255, true, true},
+                                           LongName{"Unbroken255Bytes", 255, false, true},
+                                           LongName{"Words136Kilobytes", 136 * 1024, true, false},
+                                           LongName{"Words1Megabyte", 1 << 20, true, false},
+                                           LongName{"Unbroken1Megabyte", 1 << 20, false, false}));
