@@ -158,7 +158,8 @@ void PrintTo(const LongName& longName, std::ostream* out) {
 }
 
 std::string LongGoodName(const LongName& longName) {
-    const std::string piece = longName.words ? "Товар длинный " : "ТоварДлинный";
+    // An ampersand is text, not a mnemonic.
+    const std::string piece = longName.words ? "Товар & длинный " : "Товар&Длинный";
     std::string name;
     while (name.size() < longName.bytes) {
         name += piece;
