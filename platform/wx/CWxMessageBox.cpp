@@ -77,6 +77,7 @@ CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wx
     }
     PlaceWithin(workArea);
     Bind(wxEVT_BUTTON, &CWxMessageBox::OnButton, this);
+    Bind(wxEVT_INIT_DIALOG, &CWxMessageBox::OnInitDialog, this);
 }
 
 void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
@@ -86,7 +87,7 @@ void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
         first = new wxButton(this, wxID_YES, Windows1251ToWx("Да"));
         buttons->AddButton(first);
         buttons->AddButton(new wxButton(this, wxID_NO, Windows1251ToWx("Нет")));
-        // As on Windows: Escape and the close box answer No.
+        // Escape and the close box answer No: only Yes itself converts.
         SetEscapeId(wxID_NO);
     } else {
         first = new wxButton(this, wxID_OK, Windows1251ToWx("ОК"));
@@ -95,7 +96,7 @@ void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
     }
     SetAffirmativeId(first->GetId());
     first->SetDefault();
-    first->SetFocus();
+    m_defaultButton = first;
     buttons->Realize();
     sizer->Add(CreateSeparatedSizer(buttons),
                wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
@@ -150,6 +151,13 @@ void CWxMessageBox::PlaceWithin(const wxRect& workArea) {
     int x = std::max(workArea.x, std::min(box.x, workArea.GetRight() + 1 - box.width));
     int y = std::max(workArea.y, std::min(box.y, workArea.GetBottom() + 1 - box.height));
     Move(x, y);
+}
+
+void CWxMessageBox::OnInitDialog(wxInitDialogEvent& event) {
+    // Enter answers with the default button, as on Windows, also when the
+    // text area would come first.
+    m_defaultButton->SetFocus();
+    event.Skip();
 }
 
 void CWxMessageBox::OnButton(wxCommandEvent& event) {

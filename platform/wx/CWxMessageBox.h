@@ -25,9 +25,11 @@ private:
     bool ShowAsLabel(const wxRect& workArea);
     void ShowInScrollArea(const wxRect& workArea);
     void PlaceWithin(const wxRect& workArea);
+    void OnInitDialog(wxInitDialogEvent& event);
     void OnButton(wxCommandEvent& event);
 
     wxString m_text;
     wxBoxSizer* m_textRow = nullptr;
     wxWindow* m_textWindow = nullptr;
+    wxWindow* m_defaultButton = nullptr;
 };

@@ -58,46 +58,59 @@ void Describe(wxWindow* window, SeenBox& seen, wxButton*& button, const wxString
 
 class MessageBoxesTest : public WindowTest {
 protected:
-    // A step that waits for a message box, notes what it shows, and presses
-    // the button of that label with the mouse.
-    CStepTimer::Step Answer(const wxString& label) {
-        return [this, label] {
+    // A step that waits for a message box, acts on it once, and is done when
+    // that box has gone: the next box may follow at once, so a moment with no
+    // box showing is no sign. A box still open seconds later is closed here,
+    // with a failure, so that a box deaf to its input cannot hang the test.
+    static CStepTimer::Step OnBox(std::function<void(CWxMessageBox&)> act) {
+        struct State {
+            bool acted = false;
+            wxString text;
+            int ticks = 0;
+        };
+        auto state = std::make_shared<State>();
+        return [act, state] {
             CWxMessageBox* box = ActiveMessageBox();
-            if (box == nullptr) {
+            if (!state->acted) {
+                if (box != nullptr) {
+                    state->acted = true;
+                    state->text = box->GetText();
+                    act(*box);
+                }
                 return false;
             }
+            bool stillOpen = box != nullptr && box->GetText() == state->text;
+            if (stillOpen && ++state->ticks > 60) {
+                ADD_FAILURE() << "the box stayed open";
+                box->EndModal(wxID_CANCEL);
+            }
+            return !stillOpen;
+        };
+    }
+    // Notes what the box shows and presses the button of that label with the
+    // mouse.
+    CStepTimer::Step Answer(const wxString& label) {
+        return OnBox([this, label](CWxMessageBox& box) {
             SeenBox seen;
-            seen.title = box->GetTitle();
-            seen.message = box->GetText();
+            seen.title = box.GetTitle();
+            seen.message = box.GetText();
             seen.busyCursor = wxIsBusy();
             wxButton* button = nullptr;
-            Describe(box, seen, button, label);
+            Describe(&box, seen, button, label);
             m_seen.push_back(seen);
             if (button == nullptr) {
-                box->EndModal(wxID_CANCEL);
-                return true;
+                box.EndModal(wxID_CANCEL);
+                return;
             }
             wxRect rect = button->GetScreenRect();
             m_simulator.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
             m_simulator.MouseClick();
-            return true;
-        };
+        });
     }
-    static CStepTimer::Step Gone() {
-        return [] { return ActiveMessageBox() == nullptr; };
-    }
-    // Gone within a few seconds, or closed here with a failure, so that a box
-    // that ignores its keys cannot hang the test.
-    static CStepTimer::Step GoneOrClosed() {
-        auto ticks = std::make_shared<int>(0);
-        return [ticks] {
-            CWxMessageBox* box = ActiveMessageBox();
-            if (box != nullptr && ++*ticks > 60) {
-                ADD_FAILURE() << "the box stayed open";
-                box->EndModal(wxID_OK);
-            }
-            return box == nullptr;
-        };
+    void PressOn(CWxMessageBox& box, int key) {
+        wxRect rect = box.GetScreenRect();
+        m_simulator.MouseMove(rect.GetPosition() + wxPoint(rect.width / 2, 10));
+        m_simulator.Char(key);
     }
 
     std::vector<SeenBox> m_seen;
@@ -112,9 +125,7 @@ TEST_F(MessageBoxesTest, AreWarningsWithRussianButtonsUnderTheProgramsName) {
     UseRealMessageBoxes();
     CStepTimer steps;
     steps.Add(Answer(W("Нет")));
-    steps.Add(Gone());
     steps.Add(Answer(W("ОК")));
-    steps.Add(Gone());
     RunMainWindow([&](CWindowDriver& driver) {
         driver.ClickListRow(IDC_GOODS_LIST, 0);
         driver.Click(IDC_MOVE_TO_CHOSEN);
@@ -200,30 +211,23 @@ TEST_P(LongMessageBoxTest, ShowsTheWholeReasonWithinTheScreen) {
     SeenText seen;
     wxLongLong clicked = 0;
     CStepTimer steps;
-    steps.Add([&] {
-        CWxMessageBox* box = ActiveMessageBox();
-        if (box == nullptr) {
-            return false;
-        }
+    steps.Add(OnBox([&](CWxMessageBox& box) {
         seen.secondsToShow = (wxGetUTCTimeMillis() - clicked).ToDouble() / 1000;
-        seen.given = box->GetText();
-        wxWindow* text = box->GetTextWindow();
+        seen.given = box.GetText();
+        wxWindow* text = box.GetTextWindow();
         if (auto* area = dynamic_cast<wxTextCtrl*>(text)) {
             seen.scrolls = true;
             seen.shown = area->GetValue();
         } else if (auto* label = dynamic_cast<wxStaticText*>(text)) {
             seen.shown = label->GetLabelText();
         }
-        seen.box = box->GetScreenRect();
-        seen.workArea = wxDisplay(box).GetClientArea();
-        seen.textInBox = wxRect(box->ScreenToClient(text->GetScreenPosition()), text->GetSize());
-        seen.boxClient = box->GetClientSize();
+        seen.box = box.GetScreenRect();
+        seen.workArea = wxDisplay(&box).GetClientArea();
+        seen.textInBox = wxRect(box.ScreenToClient(text->GetScreenPosition()), text->GetSize());
+        seen.boxClient = box.GetClientSize();
         // Enter answers, as on a short box: the text area does not take it.
-        m_simulator.MouseMove(seen.box.GetPosition() + wxPoint(seen.box.width / 2, 10));
-        m_simulator.Char(WXK_RETURN);
-        return true;
-    });
-    steps.Add(GoneOrClosed());
+        PressOn(box, WXK_RETURN);
+    }));
     RunMainWindow([&](CWindowDriver& driver) {
         driver.ClickListRow(IDC_GOODS_LIST, 0);
         driver.Click(IDC_MOVE_TO_CHOSEN);
@@ -258,3 +262,54 @@ INSTANTIATE_TEST_SUITE_P(MessageBoxes, LongMessageBoxTest,
                                            LongName{"Words136Kilobytes", 136 * 1024, true, false},
                                            LongName{"Words1Megabyte", 1 << 20, true, false},
                                            LongName{"Unbroken1Megabyte", 1 << 20, false, false}));
+
+namespace {
+
+struct QuestionKey {
+    const char* name;
+    int key;
+    const char* outcome;
+    int chosenAfter;
+};
+
+void PrintTo(const QuestionKey& questionKey, std::ostream* out) {
+    *out << questionKey.name;
+}
+
+}  // namespace
+
+class QuestionKeyTest : public MessageBoxesTest, public ::testing::WithParamInterface<QuestionKey> {
+protected:
+    CStepTimer::Step Press(int key) {
+        return OnBox([this, key](CWxMessageBox& box) { PressOn(box, key); });
+    }
+};
+
+// Enter takes the default answer, Yes; Escape answers No.
+TEST_P(QuestionKeyTest, AnswersTheSynchronisationQuestion) {
+    CShopDatabaseBuilder shop = DemoShop();
+    shop.SetSetting("DATABASE ID", "1").SetSetting("SYNCRO FOLDER", "C:\\Sync");
+    WriteShop(shop);
+    UseRealMessageBoxes();
+    CStepTimer steps;
+    steps.Add(Press(GetParam().key));
+    steps.Add(Answer(W("ОК")));
+    RunMainWindow([&](CWindowDriver& driver) {
+        driver.ClickListRow(IDC_GOODS_LIST, 0);
+        driver.Click(IDC_MOVE_TO_CHOSEN);
+        ASSERT_TRUE(WaitForCount(IDC_CHOSEN_LIST, 1));
+        steps.Begin();
+        driver.Click(kIdOk);
+        EXPECT_TRUE(CWindowDriver::WaitUntil([&] { return steps.IsDone(); }, 15000));
+        EXPECT_EQ(List(IDC_CHOSEN_LIST).GetCount(), GetParam().chosenAfter);
+    });
+    steps.Stop();
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(m_seen[0].message, W(GetParam().outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageBoxes, QuestionKeyTest,
+    ::testing::Values(QuestionKey{"Enter", WXK_RETURN, "Выбранные вами товары превращены в услуги",
+                                  0},
+                      QuestionKey{"Escape", WXK_ESCAPE, "Прервано пользователем", 1}));
