@@ -20,7 +20,7 @@ void CWxDropDownList::SyncFromStorage() {
     wxArrayString texts;
     texts.reserve(m_storage.Entries().size());
     for (const CListControl::Entry& entry : m_storage.Entries()) {
-        texts.push_back(Windows1251ToWx(entry.text));
+        texts.push_back(Windows1251ToRowText(entry.text));
     }
     Set(texts);
     SetSelection(m_storage.GetCurSel() < 0 ? wxNOT_FOUND : m_storage.GetCurSel());

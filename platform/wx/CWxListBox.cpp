@@ -42,7 +42,7 @@ wxString CWxListBox::OnGetItemText(long item, long) const {
     if (item < 0 || item >= m_storage.GetCount()) {
         return wxString();
     }
-    return Windows1251ToWx(m_storage.Entries()[item].text);
+    return Windows1251ToRowText(m_storage.Entries()[item].text);
 }
 
 void CWxListBox::ShowSelection(int index) {

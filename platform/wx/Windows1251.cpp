@@ -1,5 +1,6 @@
 #include "platform/wx/Windows1251.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -26,6 +27,11 @@ const std::uint16_t kUpperHalf[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
 };
 
+// More than the widest screen shows in a row: the toolkit measures a row's
+// whole text each time it draws it, which for a name of a megabyte takes
+// most of a second.
+const std::size_t kMaxRowChars = 4096;
+
 wxUniChar CharOfByte(unsigned char byte) {
     return byte < 0x80 ? wxUniChar(byte) : wxUniChar(kUpperHalf[byte - 0x80]);
 }
@@ -49,6 +55,18 @@ wxString Windows1251ToScreenText(const std::string& text) {
             continue;
         }
         result += CharOfByte(static_cast<unsigned char>(text[i]));
+    }
+    return result;
+}
+
+wxString Windows1251ToRowText(const std::string& text) {
+    std::size_t shown = std::min(text.size(), kMaxRowChars);
+    wxString result;
+    result.reserve(shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        char c = text[i];
+        bool breaksRow = c == '\n' || c == '\r' || c == '\t';
+        result += breaksRow ? wxUniChar(' ') : CharOfByte(static_cast<unsigned char>(c));
     }
     return result;
 }

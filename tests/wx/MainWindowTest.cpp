@@ -143,3 +143,30 @@ TEST_F(MainWindowTest, NameWithAByteOutsideTheCodePageStillShows) {
         EXPECT_TRUE(shown.EndsWith(W(" зелёный")));
     });
 }
+
+TEST_F(MainWindowTest, LineBreaksAndTabsInNamesShowAsBlanksOnOneRow) {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Напитки\nи соки")
+        .AddGood(1, "Чай\nзелёный", 1)
+        .AddGood(2, "Кофе\r\nмолотый", 1)
+        .AddGood(3, "Сок\tяблочный\r", 1);
+    WriteShop(shop);
+    RunMainWindow([&](CWindowDriver& driver) {
+        auto* groups = dynamic_cast<wxChoice*>(driver.Control(IDC_GROUP_LIST));
+        ASSERT_NE(groups, nullptr);
+        ASSERT_EQ(groups->GetCount(), 3u);
+        EXPECT_EQ(groups->GetString(2), W("Напитки и соки"));
+        EXPECT_EQ(Texts(IDC_GOODS_LIST),
+                  (std::vector<std::string>{"Кофе\r\nмолотый", "Сок\tяблочный\r", "Чай\nзелёный"}));
+        EXPECT_EQ(
+            ShownTexts(driver.List(IDC_GOODS_LIST)),
+            (std::vector<wxString>{W("Кофе  молотый"), W("Сок яблочный "), W("Чай зелёный")}));
+        driver.ClickListRow(IDC_GOODS_LIST, 2);
+        driver.Click(IDC_MOVE_TO_CHOSEN);
+        ASSERT_TRUE(WaitForCount(IDC_CHOSEN_LIST, 1));
+        EXPECT_EQ(Texts(IDC_CHOSEN_LIST), (std::vector<std::string>{"Чай\nзелёный"}));
+        EXPECT_EQ(ShownTexts(driver.List(IDC_CHOSEN_LIST)),
+                  (std::vector<wxString>{W("Чай зелёный")}));
+    });
+    EXPECT_TRUE(m_boxes.empty());
+}

@@ -1,0 +1,165 @@
+#include "platform/wx/CWxMessageBox.h"
+
+#include <algorithm>
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/wx/CLineWrapper.h"
+#include "platform/wx/CWxCharWidths.h"
+#include "platform/wx/Windows1251.h"
+
+namespace {
+
+const int kBorder = 10;
+const int kIconGap = 20;
+// A line of the text is at most this share of the work area's width.
+const int kTextWidthDivisor = 2;
+// The box leaves this share of the work area's height for the frame that
+// the window manager draws around it.
+const int kHeightPercent = 90;
+// GTK's text area keeps a margin inside its frame; the text is wrapped this
+// much narrower, so the area need not wrap it again.
+const int kScrollAreaPadding = 16;
+const int kScrollAreaMinLines = 3;
+
+wxRect WorkAreaOf(const wxWindow* parent) {
+    int index = parent == nullptr ? wxNOT_FOUND : wxDisplay::GetFromWindow(parent);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+int MaxBoxHeight(const wxRect& workArea) {
+    return workArea.height * kHeightPercent / 100;
+}
+
+int MaxTextWidth(const wxRect& workArea) {
+    return workArea.width / kTextWidthDivisor;
+}
+
+// Windows breaks a line at a carriage return too, and shows a tab as a gap;
+// a blank keeps the measured width true.
+std::wstring TextToWrap(const wxString& text) {
+    std::wstring result = text.ToStdWstring();
+    std::replace(result.begin(), result.end(), L'\r', L'\n');
+    std::replace(result.begin(), result.end(), L'\t', L' ');
+    return result;
+}
+
+CLineWrapper::Result WrapFor(wxWindow& window, const wxString& text, int width) {
+    CWxCharWidths widths(window);
+    CLineWrapper wrapper([&widths](wchar_t character) { return widths.Of(character); }, width);
+    return wrapper.Wrap(TextToWrap(text));
+}
+
+}  // namespace
+
+CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wxString& text,
+                             bool yesNo)
+    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      m_text(text) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_textRow = new wxBoxSizer(wxHORIZONTAL);
+    m_textRow->Add(
+        new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetMessageBoxIcon(wxICON_WARNING)),
+        wxSizerFlags().Top().Border(wxRIGHT, kIconGap));
+    top->Add(m_textRow, wxSizerFlags(1).Expand().Border(wxALL, kBorder));
+    AddButtons(top, yesNo);
+    SetSizer(top);
+    wxRect workArea = WorkAreaOf(parent);
+    if (!ShowAsLabel(workArea)) {
+        ShowInScrollArea(workArea);
+    }
+    PlaceWithin(workArea);
+    Bind(wxEVT_BUTTON, &CWxMessageBox::OnButton, this);
+    Bind(wxEVT_INIT_DIALOG, &CWxMessageBox::OnInitDialog, this);
+}
+
+void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
+    auto* buttons = new wxStdDialogButtonSizer;
+    wxButton* first = nullptr;
+    if (yesNo) {
+        first = new wxButton(this, wxID_YES, Windows1251ToWx("Да"));
+        buttons->AddButton(first);
+        buttons->AddButton(new wxButton(this, wxID_NO, Windows1251ToWx("Нет")));
+        // Escape and the close box answer No: only Yes itself converts.
+        SetEscapeId(wxID_NO);
+    } else {
+        first = new wxButton(this, wxID_OK, Windows1251ToWx("ОК"));
+        buttons->AddButton(first);
+        SetEscapeId(wxID_OK);
+    }
+    SetAffirmativeId(first->GetId());
+    first->SetDefault();
+    m_defaultButton = first;
+    buttons->Realize();
+    sizer->Add(CreateSeparatedSizer(buttons),
+               wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
+}
+
+bool CWxMessageBox::ShowAsLabel(const wxRect& workArea) {
+    auto* label = new wxStaticText(this, wxID_ANY, wxString());
+    CLineWrapper::Result wrapped = WrapFor(*label, m_text, MaxTextWidth(workArea));
+    // A text far taller than the screen is never laid out as a label: that
+    // alone would take seconds.
+    if (static_cast<long long>(wrapped.lineCount) * label->GetCharHeight() > workArea.height) {
+        label->Destroy();
+        return false;
+    }
+    label->SetLabelText(wxString(wrapped.text));
+    m_textRow->Add(label, wxSizerFlags(1));
+    GetSizer()->SetSizeHints(this);
+    wxSize size = GetSize();
+    if (size.y > MaxBoxHeight(workArea) || size.x > workArea.width) {
+        m_textRow->Detach(label);
+        label->Destroy();
+        return false;
+    }
+    m_textWindow = label;
+    return true;
+}
+
+void CWxMessageBox::ShowInScrollArea(const wxRect& workArea) {
+    int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    int textWidth = std::max(MaxTextWidth(workArea) - scrollBar - kScrollAreaPadding, 1);
+    auto* area = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE | wxTE_READONLY);
+    int lineHeight = area->GetCharHeight();
+    area->SetMinSize(wxSize(MaxTextWidth(workArea), lineHeight * kScrollAreaMinLines));
+    m_textRow->Add(area, wxSizerFlags(1).Expand());
+    GetSizer()->SetSizeHints(this);
+    // The rest of the box's height goes to the area.
+    int room = MaxBoxHeight(workArea) - (GetSize().y - area->GetMinSize().y);
+    area->SetMinSize(
+        wxSize(MaxTextWidth(workArea), std::max(room, lineHeight * kScrollAreaMinLines)));
+    GetSizer()->SetSizeHints(this);
+    // Wrapped here, one pass: GTK lays out a paragraph of a megabyte in
+    // seconds, lines of a screen's width at once.
+    area->ChangeValue(wxString(WrapFor(*area, m_text, textWidth).text));
+    area->SetInsertionPoint(0);
+    m_textWindow = area;
+}
+
+void CWxMessageBox::PlaceWithin(const wxRect& workArea) {
+    Centre(wxBOTH);
+    wxRect box = GetRect();
+    int x = std::max(workArea.x, std::min(box.x, workArea.GetRight() + 1 - box.width));
+    int y = std::max(workArea.y, std::min(box.y, workArea.GetBottom() + 1 - box.height));
+    Move(x, y);
+}
+
+void CWxMessageBox::OnInitDialog(wxInitDialogEvent& event) {
+    // Enter answers with the default button, as on Windows, also when the
+    // text area would come first.
+    m_defaultButton->SetFocus();
+    event.Skip();
+}
+
+void CWxMessageBox::OnButton(wxCommandEvent& event) {
+    EndModal(event.GetId());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include <wx/dialog.h>
+
+class wxBoxSizer;
+
+// A message box as Windows draws one: the warning icon, the text wrapped to
+// a readable width, and the buttons, the whole box within the screen's work
+// area. A text too long for that is shown in a read-only scrolling area
+// inside the box, so that every character of it can still be read.
+class CWxMessageBox : public wxDialog {
+public:
+    // `text` holds line feeds as its line breaks.
+    CWxMessageBox(wxWindow* parent, const wxString& caption, const wxString& text, bool yesNo);
+
+    // The text as the box was given it.
+    const wxString& GetText() const { return m_text; }
+    // A wxStaticText, or for a long text a read-only wxTextCtrl.
+    wxWindow* GetTextWindow() const { return m_textWindow; }
+
+private:
+    void AddButtons(wxBoxSizer* sizer, bool yesNo);
+    bool ShowAsLabel(const wxRect& workArea);
+    void ShowInScrollArea(const wxRect& workArea);
+    void PlaceWithin(const wxRect& workArea);
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnButton(wxCommandEvent& event);
+
+    wxString m_text;
+    wxBoxSizer* m_textRow = nullptr;
+    wxWindow* m_textWindow = nullptr;
+    wxWindow* m_defaultButton = nullptr;
+};
