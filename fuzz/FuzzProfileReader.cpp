@@ -18,7 +18,7 @@ void Require(bool condition) {
     }
 }
 
-const char kBlanks[] = " \t\v\f";
+const char kBlanks[] = " \t\v\f\x1A";
 
 std::string Trim(const std::string& text) {
     std::size_t first = text.find_first_not_of(kBlanks);

@@ -5,8 +5,9 @@
 
 namespace {
 
+// Ctrl-Z too: old editors end a file with it.
 bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == 0x1A;
 }
 
 bool IsLineEnd(char16_t c) {

@@ -7,8 +7,8 @@
 // The rules by which the system's profile reader (GetPrivateProfileStringA)
 // finds a value in the text of a file, as measured under Wine.
 //
-// Lines end at LF or at CR. Blanks are space, tab, vertical tab and form
-// feed. A line whose first non-blank character is '[' and which holds a ']'
+// Lines end at LF or at CR. Blanks are space, tab, vertical tab, form feed
+// and Ctrl-Z (0x1A). A line whose first non-blank character is '[' and which holds a ']'
 // opens a section, named by what lies between the '[' and the last ']';
 // every other non-blank line is a key: its name is what comes before the
 // first '=', its value what follows it; a line without '=' is a key without
