@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string expected = "untouched";
         Require(found == ReferenceLookup(text, section, key, expected));
         Require(value == expected);
-        Require(value.size() <= text.size());
+        Require(!found || value.size() <= text.size());
     }
     return 0;
 }
