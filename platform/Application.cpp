@@ -4,9 +4,7 @@ namespace {
 CApplication* g_instance = nullptr;
 }
 
-CApplication::CApplication() {
-    g_instance = this;
-}
+CApplication::CApplication() { g_instance = this; }
 
 CApplication::~CApplication() {
     if (g_instance == this) {
@@ -14,6 +12,4 @@ CApplication::~CApplication() {
     }
 }
 
-CApplication* CApplication::Instance() {
-    return g_instance;
-}
+CApplication* CApplication::Instance() { return g_instance; }
