@@ -33,26 +33,10 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 
 namespace {
 
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~CFileDescriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 // Only a regular file is read: a device may never end, a FIFO never open.
-bool IsRegularFile(const CFileDescriptor& file, std::size_t& size) {
+bool IsRegularFile(int descriptor, std::size_t& size) {
     struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;
     }
     size = static_cast<std::size_t>(status.st_size);
@@ -85,16 +69,23 @@ bool ReadAtMost(int descriptor, std::size_t expectedSize, std::size_t limit, std
     return true;
 }
 
+bool ReadRegularFile(int descriptor, std::string& bytes, bool& cut) {
+    std::size_t size = 0;
+    return IsRegularFile(descriptor, size) &&
+           ReadAtMost(descriptor, size, kLongestProfileFile, bytes, cut);
+}
+
 bool ReadProfileText(const std::string& path, std::u16string& text) {
     // O_NONBLOCK: opening a FIFO without a writer would wait for one.
-    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    std::size_t size = 0;
-    if (!IsRegularFile(file, size)) {
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
         return false;
     }
     std::string bytes;
     bool cut = false;
-    if (!ReadAtMost(file.Get(), size, kLongestProfileFile, bytes, cut)) {
+    bool read = ReadRegularFile(descriptor, bytes, cut);
+    ::close(descriptor);
+    if (!read) {
         return false;
     }
     text = DecodeProfileText(bytes);

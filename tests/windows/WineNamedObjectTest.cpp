@@ -10,18 +10,9 @@
 #include <vector>
 
 #include "tests/windows/CPlatformProbe.h"
+#include "tests/windows/HexText.h"
 
 namespace {
-
-std::string ToHex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0x0F];
-    }
-    return hex;
-}
 
 struct Platform {
     CPlatformProbe::EPlatform platform;

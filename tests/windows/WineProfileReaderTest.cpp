@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,27 +17,17 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/windows/CPlatformProbe.h"
+#include "tests/windows/CRandomSettingsFile.h"
+#include "tests/windows/HexText.h"
+#include "tests/windows/SettingsFileBytes.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-std::string ToHex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : bytes) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0x0F];
-    }
-    return hex;
-}
-
-std::string FromHex(const std::string& hex) {
+std::string FromHexOrEmpty(const std::string& hex) {
     std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
+    return FromHex(hex, bytes) ? bytes : std::string();
 }
 
 struct Ask {
@@ -102,7 +91,7 @@ bool AskBoth(const std::vector<Ask>& asks, const std::string& folder, std::vecto
         }
         answers.push_back(
             {ReadProfileString(ask.section, ask.key, ask.defaultValue, ask.bufferSize, ask.path),
-             FromHex(lines[i].substr(0, tab)), FromHex(lines[i].substr(tab + 1))});
+             FromHexOrEmpty(lines[i].substr(0, tab)), FromHexOrEmpty(lines[i].substr(tab + 1))});
     }
     return true;
 }
@@ -122,57 +111,6 @@ void ExpectAllAgree(const std::vector<Ask>& asks, const std::vector<Answers>& an
             << "the Linux body, " << Describe(asks[i]);
     }
 }
-
-std::string Utf16Le(const std::u16string& text) {
-    std::string bytes;
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
-std::string Utf16Be(const std::u16string& text) {
-    std::string bytes;
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c >> 8);
-        bytes += static_cast<char>(c & 0xFF);
-    }
-    return bytes;
-}
-
-// Plain UTF-8 of UTF-16 text; a lone surrogate is written as its own three
-// bytes (malformed, as some writers make it).
-std::string Utf8(const std::u16string& text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
-
-const std::string kLittleEndianMark = "\xFF\xFE";
-const std::string kBigEndianMark = "\xFE\xFF";
-const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 class WineProfileReaderTest : public ::testing::Test {
 protected:
@@ -270,40 +208,41 @@ const HandCase kHandCases[] = {
      "KEY", "d", 255},
     {"utf-8 without mark stays bytes", "[General]\nKEY=\xD1\x81\xD0\xB5\n", "General", "KEY", "d",
      255},
-    {"utf-8 mark", kUtf8Mark + "[General]\r\nKEY=\xD1\x81\xD0\xB5\xD1\x80\xE2\x82\xAC\r\n",
+    {"utf-8 mark", Utf8Mark() + "[General]\r\nKEY=\xD1\x81\xD0\xB5\xD1\x80\xE2\x82\xAC\r\n",
      "General", "KEY", "d", 255},
-    {"utf-8 best fit", kUtf8Mark + "[General]\nKEY=\xC3\xA9\xC3\x80\xE4\xB8\x80\xEF\xBC\xA1\n",
+    {"utf-8 best fit", Utf8Mark() + "[General]\nKEY=\xC3\xA9\xC3\x80\xE4\xB8\x80\xEF\xBC\xA1\n",
      "General", "KEY", "d", 255},
     {"utf-8 malformed",
-     kUtf8Mark + "[General]\nKEY=a\xFF"
-                 "b\xC3"
-                 "c\xE2\x82"
-                 "d\xED\xA0\x80"
-                 "e\xF0\x9F\x98\x80"
-                 "f\xC0\x80g\xF4\x90\x80\x80|\xF8\x88\x80\x80\x80|\xE2(\xA1|\xC2\n",
+     Utf8Mark() + "[General]\nKEY=a\xFF"
+                  "b\xC3"
+                  "c\xE2\x82"
+                  "d\xED\xA0\x80"
+                  "e\xF0\x9F\x98\x80"
+                  "f\xC0\x80g\xF4\x90\x80\x80|\xF8\x88\x80\x80\x80|\xE2(\xA1|\xC2\n",
      "General", "KEY", "d", 255},
-    {"utf-8 mark twice", kUtf8Mark + kUtf8Mark + "[General]\nKEY=v\n", "General", "KEY", "d", 255},
-    {"utf-8 mark after a blank", " " + kUtf8Mark + "[General]\nKEY=v\n", "General", "KEY", "d",
+    {"utf-8 mark twice", Utf8Mark() + Utf8Mark() + "[General]\nKEY=v\n", "General", "KEY", "d",
      255},
-    {"utf-8 mark only", kUtf8Mark, "General", "KEY", "d", 255},
+    {"utf-8 mark after a blank", " " + Utf8Mark() + "[General]\nKEY=v\n", "General", "KEY", "d",
+     255},
+    {"utf-8 mark only", Utf8Mark(), "General", "KEY", "d", 255},
     {"utf-16 le mark",
-     kLittleEndianMark + Utf16Le(u"[General]\r\nKEY=\u0441\u0435\u0440\u00E9\u4E00\r\n"), "General",
-     "KEY", "d", 255},
-    {"utf-16 be mark", kBigEndianMark + Utf16Be(u"[General]\nKEY=\u0441\u20AC\n"), "General", "KEY",
-     "d", 255},
-    {"utf-16 without mark", Utf16Le(u"[General]\r\nKEY=v\r\n"), "General", "KEY", "d", 255},
-    {"utf-16 odd last byte", kLittleEndianMark + Utf16Le(u"[General]\nKEY=v\n") + "A", "General",
-     "KEY", "d", 255},
-    {"utf-16 surrogates", kLittleEndianMark + Utf16Le(u"[General]\nKEY=\U0001F600x\xD800y\n"),
+     LittleEndianMark() + Utf16Le(u"[General]\r\nKEY=\u0441\u0435\u0440\u00E9\u4E00\r\n"),
      "General", "KEY", "d", 255},
-    {"utf-16 cyrillic names", kLittleEndianMark + Utf16Le(u"[\u041E\u0431\u0449]\nK=v\n"),
+    {"utf-16 be mark", BigEndianMark() + Utf16Be(u"[General]\nKEY=\u0441\u20AC\n"), "General",
+     "KEY", "d", 255},
+    {"utf-16 without mark", Utf16Le(u"[General]\r\nKEY=v\r\n"), "General", "KEY", "d", 255},
+    {"utf-16 odd last byte", LittleEndianMark() + Utf16Le(u"[General]\nKEY=v\n") + "A", "General",
+     "KEY", "d", 255},
+    {"utf-16 surrogates", LittleEndianMark() + Utf16Le(u"[General]\nKEY=\U0001F600x\xD800y\n"),
+     "General", "KEY", "d", 255},
+    {"utf-16 cyrillic names", LittleEndianMark() + Utf16Le(u"[\u041E\u0431\u0449]\nK=v\n"),
      "\xCE\xE1\xF9", "K", "d", 255},
-    {"utf-16 unicode blanks stay", kLittleEndianMark + Utf16Le(u"[General]\nKEY=\u3000v\u0085\n"),
+    {"utf-16 unicode blanks stay", LittleEndianMark() + Utf16Le(u"[General]\nKEY=\u3000v\u0085\n"),
      "General", "KEY", "d", 255},
     {"utf-16 name by best fit does not match",
-     kLittleEndianMark + Utf16Le(u"[General]\n\u00E9=v\n"), "General", "e", "d", 255},
-    {"utf-16 mark only", kLittleEndianMark, "General", "KEY", "d", 255},
-    {"utf-16 mark twice", kLittleEndianMark + kLittleEndianMark + Utf16Le(u"[General]\nKEY=v\n"),
+     LittleEndianMark() + Utf16Le(u"[General]\n\u00E9=v\n"), "General", "e", "d", 255},
+    {"utf-16 mark only", LittleEndianMark(), "General", "KEY", "d", 255},
+    {"utf-16 mark twice", LittleEndianMark() + LittleEndianMark() + Utf16Le(u"[General]\nKEY=v\n"),
      "General", "KEY", "d", 255},
     {"default kept", "[General]\n", "General", "KEY", "localhost", 255},
     {"default trailing spaces go", "[General]\n", "General", "KEY", "\td\t  ", 255},
@@ -392,7 +331,7 @@ TEST_F(WineProfileReaderTest, EveryCharacterConvertsAlike) {
         }
         text += u"x\r\n";
     }
-    std::string path = File(kLittleEndianMark + Utf16Le(text));
+    std::string path = File(LittleEndianMark() + Utf16Le(text));
     std::vector<Ask> asks;
     for (unsigned high = 0; high < 256; ++high) {
         asks.push_back({path, "General", "K" + std::to_string(high), "d", 1024,
@@ -400,118 +339,6 @@ TEST_F(WineProfileReaderTest, EveryCharacterConvertsAlike) {
     }
     ExpectAgreement(asks);
 }
-
-// Seeded random files of the shapes above, to find what the hand cases miss.
-class CRandomSettingsFile {
-public:
-    explicit CRandomSettingsFile(unsigned seed) : m_random(seed) {}
-
-    std::string Bytes() {
-        std::u16string text;
-        int lines = Pick(1, 12);
-        for (int i = 0; i < lines; ++i) {
-            text += Line();
-            if (i + 1 < lines || Pick(0, 3) != 0) {
-                text += OneOf<std::u16string>({u"\n", u"\r\n", u"\r", u"\n\r"});
-            }
-        }
-        switch (Pick(0, 9)) {
-            case 0:
-                return kUtf8Mark + WithMalformedPieces(Utf8(text));
-            case 1:
-                return kUtf8Mark + Utf8(text);
-            case 2:
-                return kLittleEndianMark + Utf16Le(text);
-            case 3:
-                return kBigEndianMark + Utf16Be(text);
-            case 4:
-                return Utf16Le(text);
-            default:
-                return Utf16ToWindows1251(text);
-        }
-    }
-
-    std::string AskedName() { return Utf16ToWindows1251(Blanks() + Name() + Blanks()); }
-
-    std::string Default() {
-        return OneOf<std::string>({"d", "", "  x  ", "\"q\"", "'a'", "\"", "ab cd ", "\t", "'"});
-    }
-
-    std::size_t BufferSize() { return OneOf<std::size_t>({0, 1, 2, 3, 4, 5, 8, 255}); }
-
-private:
-    int Pick(int lowest, int highest) {
-        return std::uniform_int_distribution<int>(lowest, highest)(m_random);
-    }
-
-    template <typename T>
-    T OneOf(std::initializer_list<T> choices) {
-        return *(choices.begin() + Pick(0, static_cast<int>(choices.size()) - 1));
-    }
-
-    std::u16string Blanks() {
-        return OneOf<std::u16string>(
-            {u"", u"", u"", u" ", u"\t", u"\v", u"\f", u"\u00A0", u"  ", u"\u3000"});
-    }
-
-    std::u16string Name() {
-        return OneOf<std::u16string>(
-            {u"General", u"general", u"GENERAL", u"KEY", u"key", u"Key", u"NETWORK MODE",
-             u"\u041E\u0431\u0449\u0438\u0435", u"\u043E\u0431\u0449\u0438\u0435", u"", u"a",
-             u"\u00E9", u"e", u";KEY", u"[KEY", std::u16string(u"K\0EY", 4), u"?", u"\u4E00"});
-    }
-
-    char16_t ValueCharacter() {
-        return OneOf<char16_t>({u'a',      u'b',      u'1',      u' ',      u'"',      u'\'',
-                                u'=',      u';',      u'[',      u']',      u'\t',     u'\v',
-                                u'\0',     u'\u0410', u'\u044F', u'\u0098', u'\u00E9', u'\u20AC',
-                                u'\u4E00', 0xD83D,    0xDE00,    0xFFFE,    0xFEFF,    u'\u00A0'});
-    }
-
-    std::u16string Value() {
-        std::u16string value;
-        int length = Pick(0, 8);
-        for (int i = 0; i < length; ++i) {
-            value += ValueCharacter();
-        }
-        if (Pick(0, 3) == 0) {
-            char16_t quote = OneOf<char16_t>({u'"', u'\''});
-            value = quote + value + quote;
-        }
-        return value;
-    }
-
-    std::u16string Line() {
-        switch (Pick(0, 9)) {
-            case 0:
-            case 1: {
-                std::u16string close =
-                    OneOf<std::u16string>({u"]", u"]", u"]", u"]]", u"", u"] ;c", u"]x]"});
-                return Blanks() + u"[" + Blanks() + Name() + Blanks() + close + Blanks();
-            }
-            case 2:
-                return Blanks() + Name() + Blanks();
-            case 3:
-                return Blanks();
-            default:
-                return Blanks() + Name() + Blanks() + u"=" + Blanks() + Value() + Blanks();
-        }
-    }
-
-    // Swaps some bytes for pieces that are no UTF-8.
-    std::string WithMalformedPieces(std::string bytes) {
-        int pieces = Pick(1, 3);
-        for (int i = 0; i < pieces && !bytes.empty(); ++i) {
-            std::size_t at = static_cast<std::size_t>(Pick(0, static_cast<int>(bytes.size())));
-            bytes.insert(at, OneOf<std::string>({"\xFF", "\xC3", "\xE2\x82", "\xED\xA0\x80",
-                                                 "\xC0\x80", "\xF4\x90\x80\x80", "\x80",
-                                                 "\xF0\x9F\x98", "\xF8\x88\x80\x80\x80"}));
-        }
-        return bytes;
-    }
-
-    std::mt19937 m_random;
-};
 
 TEST_F(WineProfileReaderTest, GeneratedFilesAgree) {
     constexpr unsigned kFiles = 400;
@@ -521,8 +348,9 @@ TEST_F(WineProfileReaderTest, GeneratedFilesAgree) {
         CRandomSettingsFile generator(seed);
         std::string path = File(generator.Bytes());
         for (int i = 0; i < kAsksPerFile; ++i) {
-            std::string section = generator.AskedName();
-            std::string key = generator.AskedName();
+            std::string section;
+            std::string key;
+            generator.Ask(section, key);
             asks.push_back({path, section, key, generator.Default(), generator.BufferSize(),
                             "seed " + std::to_string(seed)});
         }

@@ -10,15 +10,13 @@
 
 #include "tests/support/CTempFolder.h"
 #include "tests/windows/CPlatformProbe.h"
+#include "tests/windows/HexText.h"
 
 namespace {
 
-std::string FromHex(const std::string& hex) {
+std::string FromHexOrEmpty(const std::string& hex) {
     std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
+    return FromHex(hex, bytes) ? bytes : std::string();
 }
 
 struct PathAnswer {
@@ -38,7 +36,7 @@ bool AskPath(CPlatformProbe::EPlatform platform, const std::string& program, Pat
         error = program + " printed " + std::to_string(lines.size()) + " lines";
         return false;
     }
-    answer = {FromHex(lines[0]), FromHex(lines[1]), FromHex(lines[2])};
+    answer = {FromHexOrEmpty(lines[0]), FromHexOrEmpty(lines[1]), FromHexOrEmpty(lines[2])};
     return true;
 }
 
