@@ -1,12 +1,20 @@
 #include "platform/ProfileParser.h"
 
+#include "platform/CodePage1251.h"
+#include "platform/ProfileText.h"
+
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+// Ctrl-Z too: old editors end a file with it.
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == 0x1A;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+bool IsLineEnd(char16_t c) {
+    return c == u'\n' || c == u'\r';
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }
@@ -16,11 +24,20 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-char ToLowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+std::u16string_view UpToNul(std::u16string_view text) {
+    return text.substr(0, text.find(u'\0'));
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+// A name or a value as it is stored: trimmed first, then ended at a NUL.
+std::u16string_view StoredText(std::u16string_view text) {
+    return UpToNul(TrimBlanks(text));
+}
+
+char16_t ToLowerAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -32,51 +49,38 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view SkipByteOrderMark(std::string_view text) {
-    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-        text.remove_prefix(kUtf8Bom.size());
+// Cuts the next line off `text`, without its line end.
+std::u16string_view TakeLine(std::u16string_view& text) {
+    std::size_t end = 0;
+    while (end < text.size() && !IsLineEnd(text[end])) {
+        ++end;
     }
-    return text;
-}
-
-// Cuts the next line off `text`, without its LF or CR LF.
-std::string_view TakeLine(std::string_view& text) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
+    std::u16string_view line = text.substr(0, end);
+    text.remove_prefix(end < text.size() ? end + 1 : end);
     return line;
 }
 
-std::string_view SectionNameOf(std::string_view headerLine) {
-    headerLine.remove_prefix(1);
-    return TrimBlanks(headerLine.substr(0, headerLine.find(']')));
+bool IsSectionHeader(std::u16string_view line) {
+    return !line.empty() && line.front() == u'[' && line.rfind(u']') != std::u16string_view::npos;
 }
 
-std::string_view StripEnclosingQuotes(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value.remove_prefix(1);
-        value.remove_suffix(1);
-    }
-    return value;
+std::u16string_view SectionNameOf(std::u16string_view headerLine) {
+    std::size_t close = headerLine.rfind(u']');
+    return StoredText(headerLine.substr(1, close - 1));
 }
 
 }  // namespace
 
-bool FindProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                      std::string& value) {
-    text = SkipByteOrderMark(text);
-    bool inSection = false;
+bool FindProfileValue(std::u16string_view text, std::u16string_view section,
+                      std::u16string_view key, std::u16string& value) {
+    // The lines before the first header form the section of the empty name.
+    bool inSection = section.empty();
     while (!text.empty()) {
-        std::string_view line = TrimBlanks(TakeLine(text));
-        if (line.empty() || line.front() == ';') {
+        std::u16string_view line = TrimBlanks(TakeLine(text));
+        if (line.empty()) {
             continue;
         }
-        if (line.front() == '[') {
+        if (IsSectionHeader(line)) {
             if (inSection) {
                 return false;  // a later section of the same name is never searched
             }
@@ -86,14 +90,56 @@ bool FindProfileValue(std::string_view text, std::string_view section, std::stri
         if (!inSection) {
             continue;
         }
-        std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
+        std::size_t equals = line.find(u'=');
+        if (!EqualsIgnoringAsciiCase(StoredText(line.substr(0, equals)), key)) {
             continue;
         }
-        if (EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, equals)), key)) {
-            value.assign(StripEnclosingQuotes(TrimBlanks(line.substr(equals + 1))));
-            return true;
+        if (equals == std::u16string_view::npos) {
+            return false;  // the first key of the name has no value
         }
+        value.assign(StoredText(line.substr(equals + 1)));
+        return true;
     }
     return false;
+}
+
+bool FindProfileValue(std::string_view fileBytes, std::string_view section, std::string_view key,
+                      std::string& value) {
+    std::u16string found;
+    if (!FindProfileValue(DecodeProfileText(fileBytes), AskedProfileName(section),
+                          AskedProfileName(key), found)) {
+        return false;
+    }
+    value = Utf16ToWindows1251(found);
+    return true;
+}
+
+std::u16string AskedProfileName(std::string_view name) {
+    return std::u16string(TrimBlanks(Windows1251ToUtf16(name.substr(0, name.find('\0')))));
+}
+
+std::u16string ProfileDefault(std::string_view defaultValue) {
+    std::u16string text = Windows1251ToUtf16(defaultValue.substr(0, defaultValue.find('\0')));
+    while (!text.empty() && text.back() == u' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::u16string CopyProfileValue(std::u16string_view value, std::size_t bufferSize) {
+    if (bufferSize == 0) {
+        return std::u16string();
+    }
+    std::size_t room = bufferSize - 1;
+    bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+                  value.back() == value.front();
+    if (!quoted) {
+        return std::u16string(value.substr(0, room));
+    }
+    std::u16string_view rest = value.substr(1);
+    std::u16string copied(rest.substr(0, room));
+    if (bufferSize >= rest.size() && !copied.empty()) {
+        copied.pop_back();
+    }
+    return copied;
 }

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <ostream>
 
@@ -207,6 +210,49 @@ INSTANTIATE_TEST_SUITE_P(
         NetworkModeCase{"empty_file", "", false}),
     [](const ::testing::TestParamInfo<NetworkModeCase>& info) { return info.param.title; });
 #undef SERVER
+
+// Notepad saves "Unicode" as UTF-16 with its mark; the shop program's own
+// reader takes it, so the tool must not fall back to the local file.
+TEST_F(StartupTest, SettingsFileInUtf16ChoosesTheServer) {
+    WriteShop(DemoShop());
+    std::string settings = "\xFF\xFE";
+    for (char c :
+         std::string("[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=127.0.0.1/1\r\n")) {
+        settings += c;
+        settings += '\0';
+    }
+    WriteSettingsFile(settings);
+    OpenWindow();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(StartsWith(Messages()[0], kConnectionFailed)) << Messages()[0];
+    EXPECT_EQ(m_window->Database(), nullptr);
+}
+
+// A shop.ini that never opens (a FIFO without a writer) or never ends (a link
+// to /dev/zero) counts as none: the start-up neither waits nor runs out of
+// memory.
+class SettingsFileThatIsNoFileTest : public ShopWindowTest,
+                                     public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsFileThatIsNoFileTest, MeansTheLocalShop) {
+    WriteShop(DemoShop());
+    std::string settings = m_folder.File("shop.ini");
+    if (std::string(GetParam()) == "fifo") {
+        ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    } else {
+        ASSERT_EQ(::symlink("/dev/zero", settings.c_str()), 0);
+    }
+    OpenWindow();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(m_window->Database(), nullptr);
+    EXPECT_FALSE(m_window->Database()->IsNetwork());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsFileThatIsNoFileTest,
+                         ::testing::Values("fifo", "dev_zero"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(StartupTest, NoSettingsFileMeansTheLocalShop) {
     WriteShop(DemoShop());

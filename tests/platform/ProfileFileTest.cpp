@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -87,11 +94,21 @@ TEST_F(ProfileFileTest, ReadsTheWayTheShopFileIsWritten) {
         {"commented section header", ";[General]\nKEY=v\n", "dflt"},
         {"first key wins", "[General]\nKEY=first\nKEY=second\n", "first"},
         {"first section of a name wins", "[General]\nA=1\n[general]\nKEY=v\n", "dflt"},
-        {"line without equals ignored", "[General]\nKEY\nKEY=v\n", "v"},
+        {"line without equals is a key without value", "[General]\nKEY\nKEY=v\n", "dflt"},
+        {"other key without equals", "[General]\nOTHER\nKEY=v\n", "v"},
         {"equals inside a value", "[General]\nKEY=a=b\n", "a=b"},
         {"empty value", "[General]\nKEY=\n", ""},
         {"blank value", "[General]\nKEY=   \n", ""},
-        {"header without closing bracket", "[General\nKEY=v\n", "v"},
+        {"header without closing bracket is a key", "[General\nKEY=v\n", "dflt"},
+        {"header up to its last bracket", "[General]]\nKEY=v\n", "dflt"},
+        {"cr alone ends a line", "[General]\rKEY=v\rNEXT=w\r", "v"},
+        {"utf-16 with its mark", "\xFF\xFE[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0K\0E\0Y\0=\0\x41\x04\n\0"s,
+         "\xF1"},
+        {"utf-16 without its mark", "[\0G\0e\0n\0e\0r\0a\0l\0]\0\n\0K\0E\0Y\0=\0v\0\n\0"s, "dflt"},
+        {"utf-8 with its mark comes back in windows-1251",
+         "\xEF\xBB\xBF[General]\nKEY=\xD1\x81\xC3\xA9\xE4\xB8\x80\xFF\n",
+         "\xF1"
+         "e??"},
         {"text after the closing bracket", "[General] ; note\nKEY=v\n", "v"},
         {"windows-1251 bytes pass", "[General]\nKEY=\xCC\xE0\xE3\xE0\xE7\xE8\xED\n",
          "\xCC\xE0\xE3\xE0\xE7\xE8\xED"},
@@ -104,8 +121,8 @@ TEST_F(ProfileFileTest, ReadsTheWayTheShopFileIsWritten) {
     }
 }
 
-TEST_F(ProfileFileTest, NulInsideAValueIsKept) {
-    EXPECT_EQ(ReadFrom("[General]\nKEY=a\0b\n"s, "General", "KEY", ""), "a\0b"s);
+TEST_F(ProfileFileTest, NulEndsAValue) {
+    EXPECT_EQ(ReadFrom("[General]\nKEY=a \0b\n"s, "General", "KEY", ""), "a ");
 }
 
 TEST_F(ProfileFileTest, KeyMatchesCyrillicBytesExactly) {
@@ -182,6 +199,75 @@ TEST_F(ProfileFileTest, MegabyteLinesAreRead) {
 TEST_F(ProfileFileTest, SectionHeaderOfAMegabyteMatchesNothing) {
     std::string file = "[" + std::string(1 << 20, 'G') + "\nKEY=v\n[General]\nKEY=w\n";
     EXPECT_EQ(ReadFrom(file, "General", "KEY", "d"), "w");
+}
+
+// Reads in a child process that a hang or a crash cannot take the test run
+// with: the child has 10 seconds and 1 GB of address space (none under
+// AddressSanitizer, whose shadow memory needs more).
+bool ReadInChild(const std::string& path, std::string& value) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return false;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        ::alarm(10);
+#if !defined(__SANITIZE_ADDRESS__)
+        struct rlimit limit = {1L << 30, 1L << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+#endif
+        std::string read = ReadProfileString("General", "KEY", "dflt", kShopBuffer, path);
+        ssize_t written = ::write(pipeEnds[1], read.data(), read.size());
+        ::_exit(written == static_cast<ssize_t>(read.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    value.clear();
+    char chunk[512];
+    ssize_t got = 0;
+    while ((got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0) {
+        value.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ProfileFileTest, OnlyARegularFileIsRead) {
+    std::string fifo = m_folder.File("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string zero = m_folder.File("zero.ini");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::string linked = m_folder.File("linked.ini");
+    std::filesystem::create_symlink(m_folder.WriteFile("real.ini", "[General]\nKEY=v\n"), linked);
+
+    struct {
+        std::string path;
+        const char* expected;
+    } cases[] = {{fifo, "dflt"}, {zero, "dflt"}, {"/dev/null", "dflt"}, {linked, "v"}};
+    for (const auto& c : cases) {
+        std::string value;
+        ASSERT_TRUE(ReadInChild(c.path, value)) << c.path << ": the read hung or crashed";
+        EXPECT_EQ(value, c.expected) << c.path;
+    }
+}
+
+TEST_F(ProfileFileTest, FileIsReadUpToItsLastWholeLineWithinTheBound) {
+    // The key line that crosses the bound is not read as half a value.
+    std::string head = "[General]\nFIRST=f\n";
+    std::string filler(kLongestProfileFile - head.size() - 8, 'x');
+    std::string file = head + filler + "\nKEY=value-past-the-bound\nLAST=l\n";
+    std::string path = m_folder.WriteFile("big.ini", file);
+    EXPECT_EQ(ReadProfileString("General", "FIRST", "d", kShopBuffer, path), "f");
+    EXPECT_EQ(ReadProfileString("General", "KEY", "d", kShopBuffer, path), "d");
+    EXPECT_EQ(ReadProfileString("General", "LAST", "d", kShopBuffer, path), "d");
+
+    // A file of exactly the bound is whole, even without a last line end.
+    std::string exact = head + std::string(kLongestProfileFile - head.size() - 7, 'x') + "\nLAST=l";
+    ASSERT_EQ(exact.size(), kLongestProfileFile);
+    path = m_folder.WriteFile("exact.ini", exact);
+    EXPECT_EQ(ReadProfileString("General", "LAST", "d", kShopBuffer, path), "l");
 }
 
 TEST(ProfileParserTest, MissingKeyLeavesTheValueAlone) {
