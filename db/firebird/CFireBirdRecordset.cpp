@@ -45,12 +45,28 @@ std::string Formatted(const char* format, double value) {
     return text;
 }
 
+// Measured before the copy, so that a long padded value costs one small string.
 std::string WithoutTrailingSpace(const char* text) {
-    std::string result(text);
-    while (!result.empty() && std::isspace(static_cast<unsigned char>(result.back()))) {
-        result.pop_back();
+    std::size_t length = std::strlen(text);
+    while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1]))) {
+        --length;
     }
-    return result;
+    return std::string(text, length);
+}
+
+// A text column's value, zero-terminated. VARCHAR values arrive as a length
+// and that many bytes, so that a short name travels as itself and not padded
+// to the column's width; the terminator goes behind the bytes of this row.
+const char* TextValue(XSQLVAR& entry) {
+    if ((entry.sqltype & ~1) != SQL_VARYING) {
+        return entry.sqldata;
+    }
+    short length = 0;
+    std::memcpy(&length, entry.sqldata, sizeof length);
+    length = std::max<short>(0, std::min(length, entry.sqllen));
+    char* text = entry.sqldata + sizeof length;
+    text[length] = '\0';
+    return text;
 }
 
 // Out-of-range and NaN values have no int; they saturate instead of being
@@ -291,13 +307,13 @@ bool CFireBirdRecordset::SetUpColumnBuffers(std::string& error) {
         // The library fills a null indicator only for a type code with the
         // nullable flag, so the flag stays in the descriptor; the codes that
         // GetColumnType reports drop it for VARCHAR and INTEGER columns.
-        const short nullable = entry.sqltype & 1;
         short reported = entry.sqltype;
         switch (entry.sqltype & ~1) {
             case SQL_VARYING:
-                entry.sqltype = SQL_TEXT | nullable;
+                // Reads as text of the kind SQL_TEXT reads as; the length
+                // prefix and the terminator need room of their own.
                 reported = SQL_TEXT;
-                length += 2;
+                length += sizeof(short) + 1;
                 break;
             case SQL_TEXT:
                 length += 2;
@@ -368,9 +384,11 @@ std::string CFireBirdRecordset::ColumnValueText(void* column) {
         return std::string();
     }
     switch (entry->sqltype) {
+        case SQL_VARYING:
+        case SQL_VARYING + 1:
         case SQL_TEXT:
         case SQL_TEXT + 1:
-            return WithoutTrailingSpace(entry->sqldata);
+            return WithoutTrailingSpace(TextValue(*entry));
         case SQL_DOUBLE:
         case SQL_DOUBLE + 1:
             return Formatted("%f", DoubleValue(*entry));
@@ -407,9 +425,11 @@ int CFireBirdRecordset::ColumnValueInt(void* column) {
         return 0;
     }
     switch (entry->sqltype) {
+        case SQL_VARYING:
+        case SQL_VARYING + 1:
         case SQL_TEXT:
         case SQL_TEXT + 1:
-            return std::atoi(entry->sqldata);
+            return std::atoi(TextValue(*entry));
         case SQL_DOUBLE:
         case SQL_DOUBLE + 1:
             return TruncatedToInt(DoubleValue(*entry));
@@ -434,9 +454,11 @@ double CFireBirdRecordset::ColumnValueDouble(void* column) {
         return 0.0;
     }
     switch (entry->sqltype) {
+        case SQL_VARYING:
+        case SQL_VARYING + 1:
         case SQL_TEXT:
         case SQL_TEXT + 1:
-            return std::atof(entry->sqldata);
+            return std::atof(TextValue(*entry));
         case SQL_DOUBLE:
         case SQL_DOUBLE + 1:
             return DoubleValue(*entry);
