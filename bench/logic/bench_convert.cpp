@@ -1,7 +1,9 @@
 // Conversion runs of 1,000 and 10,000 chosen goods by the main window, against
 // a plain program that sends the same 6n queries and the same script through
-// the SQLite C API, in one transaction. Every measured run gets a fresh copy
-// of the shop file.
+// the SQLite C API, in one transaction; and the window's run of 1,000 goods on
+// a catalogue of 100,000 goods against the same on 2,000, whose cost a good
+// must not follow the catalogue. Every measured run gets a fresh copy of the
+// shop file.
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -12,7 +14,9 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "app/SetItemCheckStatement.h"
 #include "bench/BenchTiming.h"
+#include "bench/support/CScaleShop.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
@@ -21,6 +25,9 @@ namespace {
 
 constexpr int kGoods = 20000;
 constexpr int kRepeats = 5;
+constexpr int kScaleChosen = 1000;
+constexpr int kSmallCatalogue = 2000;
+constexpr int kLargeCatalogue = 100000;
 
 // Every good with stock in three stores, two cross codes and two synonyms;
 // every tenth one barred somehow, none of which the runs choose.
@@ -64,6 +71,11 @@ std::vector<int> ChosenGoods(int count) {
         }
     }
     return ids;
+}
+
+std::string WithGood(const std::string& pattern, const std::string& good) {
+    std::string text = pattern;
+    return text.replace(text.find("%d"), 2, good);
 }
 
 std::string ConversionStatements(int id) {
@@ -153,10 +165,7 @@ double RunPlain(const std::string& path, const std::vector<int>& ids) {
                 "SELECT is_sized FROM goods WHERE id=" + good,
                 "SELECT is_set FROM goods WHERE id=" + good,
                 "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=" + good,
-                " SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND "
-                "goods.id IN (SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 "
-                "AND good_id=" +
-                    good + ")",
+                WithGood(kSetItemCheckStatement, good),
                 " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=" + good,
                 "SELECT good_id FROM inventory WHERE good_id=" + good,
             };
@@ -173,6 +182,63 @@ double RunPlain(const std::string& path, const std::vector<int>& ids) {
     });
     sqlite3_close(database);
     return done ? seconds : -1;
+}
+
+// The median of the window's runs of `ids` on the shop file `original`,
+// each on a fresh copy; a negative value on failure.
+double RunOnCatalogue(const std::string& folder, const std::string& original,
+                      const std::vector<int>& ids) {
+    std::vector<double> runs;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        if (!FreshCopy(original, folder + "/shop.db")) {
+            return -1;
+        }
+        runs.push_back(RunByWindow(folder, ids));
+        if (runs.back() < 0) {
+            return -1;
+        }
+    }
+    return Median(runs);
+}
+
+bool WriteCatalogue(const std::string& path, int goods) {
+    std::string error;
+    if (!CScaleShop(goods).Builder().WriteSQLiteFile(path, error)) {
+        std::fprintf(stderr, "cannot make the shop of %d goods: %s\n", goods, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The same 1,000 goods on both catalogues, so that only the catalogue around
+// them differs. The same number spread over the large catalogue is printed
+// beside it: there each good's rows lie in pages of their own, so the run
+// writes about seven pages a good where on the small one the chosen goods
+// share them; that is the file's work, not the statements'.
+bool PrintConvertScale() {
+    const CTempFolder small;
+    const CTempFolder large;
+    const std::string smallFile = small.File("original.db");
+    const std::string largeFile = large.File("original.db");
+    if (!WriteCatalogue(smallFile, kSmallCatalogue) ||
+        !WriteCatalogue(largeFile, kLargeCatalogue)) {
+        return false;
+    }
+    const std::vector<int> ids = CScaleShop(kSmallCatalogue).ChosenGoods(kScaleChosen);
+    const double onSmall = RunOnCatalogue(small.Path(), smallFile, ids);
+    const double onLarge = RunOnCatalogue(large.Path(), largeFile, ids);
+    const double spread = RunOnCatalogue(large.Path(), largeFile,
+                                         CScaleShop(kLargeCatalogue).ChosenGoods(kScaleChosen));
+    if (onSmall <= 0 || onLarge <= 0 || spread <= 0) {
+        return false;
+    }
+    std::printf(
+        "convert the same %d goods: %.1f ms on %d goods, %.1f ms on %d goods; "
+        "%d goods spread over %d goods: %.1f ms\n",
+        kScaleChosen, onSmall * 1e3, kSmallCatalogue, onLarge * 1e3, kLargeCatalogue, kScaleChosen,
+        kLargeCatalogue, spread * 1e3);
+    std::printf("figure convert_scale = %.3f (goal <= 1.3)\n", onLarge / onSmall);
+    return true;
 }
 
 }  // namespace
@@ -211,5 +277,5 @@ int main() {
             reference * 1e6 / count);
         std::printf("figure convert_%d = %.3f (goal <= 1.2)\n", count, byWindow / reference);
     }
-    return failed ? 1 : 0;
+    return !failed && PrintConvertScale() ? 0 : 1;
 }

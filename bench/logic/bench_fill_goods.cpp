@@ -1,12 +1,14 @@
 // The goods list of "<все товары>" with 100,000 goods and 100 of them chosen,
 // filled by the main window, against reading the same statement bare through
-// the same connection.
+// the same connection; and the cost of a good in the fill of 1,000,000 goods
+// against that in the fill of 100,000, which must not grow with the catalogue.
 #include <cstdio>
 #include <string>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
 #include "bench/BenchTiming.h"
+#include "bench/support/CScaleShop.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr int kGoods = 100000;
 constexpr int kChosen = 100;
 constexpr int kRepeats = 7;
+constexpr int kLargeCatalogue = 1000000;
+constexpr int kScaleRepeats = 3;
 
 // Names in an order other than the identifiers', so that the sort has work.
 CShopDatabaseBuilder ShopOfManyGoods() {
@@ -45,6 +49,47 @@ long long ReadAllGoods(CAbstractDatabase& database) {
     }
     recordset->Close();
     return checksum;
+}
+
+// The window's fills of all goods on a catalogue of `goods` goods alone; the
+// median seconds, or a negative value on failure.
+double FillOfCatalogue(const std::string& folder, int goods) {
+    std::string error;
+    if (!CScaleShop(goods).Builder(true, false).WriteSQLiteFile(folder + "/shop.db", error)) {
+        std::fprintf(stderr, "cannot make the shop of %d goods: %s\n", goods, error.c_str());
+        return -1;
+    }
+    CMemoryDialogHost host;
+    CZolvandDlg window(host, folder);
+    host.Open(window);
+    if (!host.Messages().empty() || host.List(IDC_GOODS_LIST).GetCount() != goods) {
+        std::fprintf(stderr, "the window did not fill %d goods\n", goods);
+        return -1;
+    }
+    std::vector<double> fills;
+    for (int repeat = 0; repeat < kScaleRepeats; ++repeat) {
+        fills.push_back(SecondsOf([&] { window.FillGoodsList(); }));
+    }
+    return Median(fills);
+}
+
+// Per good, the fill of the large catalogue against that of the small one.
+bool PrintFillScale() {
+    const CTempFolder small;
+    const CTempFolder large;
+    const double smallFill = FillOfCatalogue(small.Path(), kGoods);
+    const double largeFill = FillOfCatalogue(large.Path(), kLargeCatalogue);
+    if (smallFill <= 0 || largeFill <= 0) {
+        return false;
+    }
+    const double smallPerGood = smallFill / kGoods;
+    const double largePerGood = largeFill / kLargeCatalogue;
+    std::printf(
+        "fill of %d goods: %.1f ms (%.2f us a good); of %d goods: %.1f ms (%.2f us a good)\n",
+        kGoods, smallFill * 1e3, smallPerGood * 1e6, kLargeCatalogue, largeFill * 1e3,
+        largePerGood * 1e6);
+    std::printf("figure fill_scale = %.3f (goal <= 1.3)\n", largePerGood / smallPerGood);
+    return true;
 }
 
 }  // namespace
@@ -89,5 +134,5 @@ int main() {
     std::printf("fill of %d goods with %d chosen: %.1f ms; bare statement: %.1f ms\n", kGoods,
                 kChosen, fill * 1e3, reference * 1e3);
     std::printf("figure fill_all_goods = %.3f (goal <= 1.2)\n", fill / reference);
-    return 0;
+    return PrintFillScale() ? 0 : 1;
 }
