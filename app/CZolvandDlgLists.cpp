@@ -1,6 +1,7 @@
 #include "app/CZolvandDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/IntToString.h"
 
@@ -18,8 +19,8 @@ std::string GoodsOfGroupStatement(int group) {
            IntToString(group) + " ORDER BY name";
 }
 
-void AppendEntry(CListControl& list, const std::string& text, int data) {
-    int index = list.InsertString(-1, text);
+void AppendEntry(CListControl& list, std::string text, int data) {
+    int index = list.InsertString(-1, std::move(text));
     list.SetItemData(index, data);
 }
 

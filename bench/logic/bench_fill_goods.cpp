@@ -3,7 +3,9 @@
 // the same connection; and the cost of a good in the fill of 1,000,000 goods
 // against that in the fill of 100,000, which must not grow with the catalogue.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
@@ -19,7 +21,7 @@ constexpr int kGoods = 100000;
 constexpr int kChosen = 100;
 constexpr int kRepeats = 7;
 constexpr int kLargeCatalogue = 1000000;
-constexpr int kScaleRepeats = 3;
+constexpr int kScaleRepeats = 5;
 
 // Names in an order other than the identifiers', so that the sort has work.
 CShopDatabaseBuilder ShopOfManyGoods() {
@@ -51,44 +53,60 @@ long long ReadAllGoods(CAbstractDatabase& database) {
     return checksum;
 }
 
-// The window's fills of all goods on a catalogue of `goods` goods alone; the
-// median seconds, or a negative value on failure.
-double FillOfCatalogue(const std::string& folder, int goods) {
-    std::string error;
-    if (!CScaleShop(goods).Builder(true, false).WriteSQLiteFile(folder + "/shop.db", error)) {
-        std::fprintf(stderr, "cannot make the shop of %d goods: %s\n", goods, error.c_str());
-        return -1;
-    }
-    CMemoryDialogHost host;
-    CZolvandDlg window(host, folder);
-    host.Open(window);
-    if (!host.Messages().empty() || host.List(IDC_GOODS_LIST).GetCount() != goods) {
-        std::fprintf(stderr, "the window did not fill %d goods\n", goods);
-        return -1;
-    }
-    std::vector<double> fills;
-    for (int repeat = 0; repeat < kScaleRepeats; ++repeat) {
-        fills.push_back(SecondsOf([&] { window.FillGoodsList(); }));
-    }
-    return Median(fills);
-}
+// A main window open on a catalogue of `goods` goods alone.
+class CatalogueWindow {
+public:
+    CatalogueWindow(int goods) : m_goods(goods) {}
 
-// Per good, the fill of the large catalogue against that of the small one.
+    bool Open() {
+        std::string error;
+        if (!CScaleShop(m_goods)
+                 .Builder(true, false)
+                 .WriteSQLiteFile(m_folder.File("shop.db"), error)) {
+            std::fprintf(stderr, "cannot make the shop of %d goods: %s\n", m_goods, error.c_str());
+            return false;
+        }
+        m_window.reset(new CZolvandDlg(m_host, m_folder.Path()));
+        m_host.Open(*m_window);
+        if (!m_host.Messages().empty() || m_host.List(IDC_GOODS_LIST).GetCount() != m_goods) {
+            std::fprintf(stderr, "the window did not fill %d goods\n", m_goods);
+            return false;
+        }
+        return true;
+    }
+
+    void TimeFill() {
+        m_fills.push_back(SecondsOf([&] { m_window->FillGoodsList(); }));
+    }
+    double PerGood() const { return Median(m_fills) / m_goods; }
+    double Fill() const { return Median(m_fills); }
+
+private:
+    int m_goods;
+    CTempFolder m_folder;
+    CMemoryDialogHost m_host;
+    std::unique_ptr<CZolvandDlg> m_window;
+    std::vector<double> m_fills;
+};
+
+// Per good, the fill of the large catalogue against that of the small one;
+// the two windows fill in turn, so that both see the machine alike.
 bool PrintFillScale() {
-    const CTempFolder small;
-    const CTempFolder large;
-    const double smallFill = FillOfCatalogue(small.Path(), kGoods);
-    const double largeFill = FillOfCatalogue(large.Path(), kLargeCatalogue);
-    if (smallFill <= 0 || largeFill <= 0) {
+    CatalogueWindow small(kGoods);
+    CatalogueWindow large(kLargeCatalogue);
+    if (!small.Open() || !large.Open()) {
         return false;
     }
-    const double smallPerGood = smallFill / kGoods;
-    const double largePerGood = largeFill / kLargeCatalogue;
+    for (int repeat = 0; repeat < kScaleRepeats; ++repeat) {
+        small.TimeFill();
+        large.TimeFill();
+    }
     std::printf(
-        "fill of %d goods: %.1f ms (%.2f us a good); of %d goods: %.1f ms (%.2f us a good)\n",
-        kGoods, smallFill * 1e3, smallPerGood * 1e6, kLargeCatalogue, largeFill * 1e3,
-        largePerGood * 1e6);
-    std::printf("figure fill_scale = %.3f (goal <= 1.3)\n", largePerGood / smallPerGood);
+        "fill of %d goods: %.1f ms (%.2f us a good); of %d goods: %.1f ms (%.2f us a "
+        "good)\n",
+        kGoods, small.Fill() * 1e3, small.PerGood() * 1e6, kLargeCatalogue, large.Fill() * 1e3,
+        large.PerGood() * 1e6);
+    std::printf("figure fill_scale = %.3f (goal <= 1.3)\n", large.PerGood() / small.PerGood());
     return true;
 }
 
