@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/init.h>
 #include <wx/uiaction.h>
@@ -201,15 +202,36 @@ bool PumpUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
-// The success box of the real face, as the user sees it.
-wxGenericMessageDialog* MappedMessageBox() {
+// Notes when a message box of the real face first paints: the moment its
+// message appears on screen.
+class CMessageBoxPaintWatch : public wxEventFilter {
+public:
+    CMessageBoxPaintWatch() { wxEvtHandler::AddFilter(this); }
+    ~CMessageBoxPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_PAINT && box == nullptr && window != nullptr) {
+            box = dynamic_cast<wxGenericMessageDialog*>(wxGetTopLevelParent(window));
+            if (box != nullptr) {
+                firstPaint = Clock::now();
+            }
+        }
+        return Event_Skip;
+    }
+
+    wxGenericMessageDialog* box = nullptr;
+    Clock::time_point firstPaint;
+};
+
+// Closes every message box of the real face that is open, as OK would.
+void EndMessageBoxes() {
     for (wxWindow* window : wxTopLevelWindows) {
         auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
-        if (box != nullptr && box->IsShownOnScreen()) {
-            return box;
+        if (box != nullptr && box->IsModal()) {
+            box->EndModal(wxID_OK);
         }
     }
-    return nullptr;
 }
 
 // Notes when the convert command reaches the window's handler.
@@ -235,7 +257,7 @@ struct ConvertTimes {
 
 // One conversion run in the real window on `folder`, with `ids` in the chosen
 // list: once the window is on screen, focused and idle, Enter is pressed as a
-// user would, and the time runs until the real success box is on screen. The
+// user would, and the time runs until the real success box first paints. The
 // simulator waits inside its call after sending the key, without letting the
 // window run; the clock starts when it returns, with Enter waiting in the
 // window's queue, as a user's key would be at once.
@@ -254,13 +276,12 @@ ConvertTimes ConvertInWindow(CWxDialogHost& host, const std::string& folder,
                                     const std::string& text, MessageBoxButtons buttons) {
         asked = Clock::now();
         message = text;
+        CMessageBoxPaintWatch watch;
         wxTheApp->CallAfter([&] {
-            wxGenericMessageDialog* box = nullptr;
-            PumpUntil([&] { return (box = MappedMessageBox()) != nullptr; }, 10);
-            onScreen = Clock::now();
-            if (box != nullptr) {
-                box->EndModal(wxID_OK);
+            if (PumpUntil([&] { return watch.box != nullptr; }, 10)) {
+                onScreen = watch.firstPaint;
             }
+            EndMessageBoxes();
         });
         return ShowWxMessageBox(parent, caption, text, buttons);
     });
@@ -315,6 +336,9 @@ bool PrintConvertFigure(CWxDialogHost& host) {
     std::vector<double> handlerToBox;
     std::vector<double> boxToScreen;
     std::vector<double> plain;
+    // Each window run against the plain run right after it, so that a change
+    // in the machine's load between runs does not enter the figure.
+    std::vector<double> ratios;
     for (int run = 0; run < kConvertRuns; ++run) {
         if (!CopyFile(original, shopFile)) {
             return false;
@@ -332,14 +356,15 @@ bool PrintConvertFigure(CWxDialogHost& host) {
             std::fprintf(stderr, "bench_wx: the plain run failed\n");
             return false;
         }
+        ratios.push_back(window.back() / plain.back());
     }
     std::printf(
-        "convert %d goods: window %.1f ms from Enter to the success box on screen "
-        "(Enter to the handler %.1f ms, the handler's run %.1f ms, the box's showing "
+        "convert %d goods: window %.1f ms from Enter to the success box painted "
+        "(Enter to the handler %.1f ms, the handler's run %.1f ms, the box until it paints "
         "%.1f ms), C API %.1f ms (medians of %d)\n",
         kConvertChosen, Median(window) * 1e3, Median(toHandler) * 1e3, Median(handlerToBox) * 1e3,
         Median(boxToScreen) * 1e3, Median(plain) * 1e3, kConvertRuns);
-    std::printf("figure wx_convert_1000 = %.2f (goal <= 1.2)\n", Median(window) / Median(plain));
+    std::printf("figure wx_convert_1000 = %.2f (goal <= 1.2)\n", Median(ratios));
     return true;
 }
 
