@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "app/IntToString.h"
 
@@ -19,8 +20,8 @@ std::string GoodsOfGroupStatement(int group) {
            IntToString(group) + " ORDER BY name";
 }
 
-void AppendEntry(CListControl& list, const std::string& text, int data) {
-    int index = list.InsertString(-1, text);
+void AppendEntry(CListControl& list, std::string text, int data) {
+    int index = list.InsertString(-1, std::move(text));
     list.SetItemData(index, data);
 }
 

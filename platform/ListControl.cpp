@@ -1,19 +1,21 @@
 #include "platform/ListControl.h"
 
+#include <utility>
+
 void CListControl::ResetContent() {
     m_entries.clear();
     m_selection = -1;
     Changed();
 }
 
-int CListControl::InsertString(int index, const std::string& text) {
+int CListControl::InsertString(int index, std::string text) {
     if (index == -1) {
         index = GetCount();
     }
     if (index < 0 || index > GetCount()) {
         return -1;
     }
-    m_entries.insert(m_entries.begin() + index, Entry{text, 0});
+    m_entries.insert(m_entries.begin() + index, Entry{std::move(text), 0});
     if (m_selection >= index) {
         ++m_selection;
     }

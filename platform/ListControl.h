@@ -18,8 +18,10 @@ public:
     void ResetContent();
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     // Inserts at `index` (-1 or the count: at the end) without re-sorting;
-    // returns the new entry's index, or -1 for an index out of range.
-    int InsertString(int index, const std::string& text);
+    // returns the new entry's index, or -1 for an index out of range. The
+    // text is taken by value, so that a text read for the list moves in
+    // instead of being copied once more.
+    int InsertString(int index, std::string text);
     bool SetItemData(int index, std::int32_t data);
     // 0 for an index out of range.
     std::int32_t GetItemData(int index) const;

@@ -1,18 +1,27 @@
-// A conversion run of 1,000 chosen goods by the main window in network mode,
-// against the server's own isql sending the same statements (the two settings
-// queries, seven checks a good, four conversion statements a good) in one
-// transaction, timed as a process. Same private server, fresh data for every
-// measured run.
+// Network mode at catalogue scale, on a private server that the benchmark
+// starts itself:
+// - a conversion run of 1,000 chosen goods by the main window on a catalogue
+//   of 100,000 goods against the same run on 2,000 goods (the cost of a good
+//   must not follow the catalogue), and against the server's own isql sending
+//   the same statements (the two settings queries, seven checks a good, four
+//   conversion statements a good) in one transaction, timed as a process;
+// - the window's fill of "<все товары>" with 100,000 goods against the bare
+//   statement fetched through the client library.
+// Every measured run gets a freshly made catalogue.
+#include <ibase.h>
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "app/SetItemCheckStatement.h"
 #include "bench/BenchTiming.h"
+#include "bench/support/CScaleShop.h"
 #include "db/firebird/CFireBirdDatabase.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/firebird/server/CFireBirdTestServer.h"
@@ -23,9 +32,15 @@
 
 namespace {
 
-constexpr int kCatalogue = 2000;
+constexpr int kSmallCatalogue = 2000;
+constexpr int kLargeCatalogue = 100000;
 constexpr int kChosen = 1000;
+constexpr int kFillChosen = 100;
 constexpr int kRepeats = 3;
+constexpr int kFillRepeats = 5;
+
+const char kAllGoods[] =
+    "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
 
 // The statements of the run, as the tool sends them; "%d" is the good.
 const char* const kSettingsQueries[] = {
@@ -36,8 +51,7 @@ const char* const kChecks[] = {
     "SELECT is_sized FROM goods WHERE id=%d",
     "SELECT is_set FROM goods WHERE id=%d",
     "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=%d",
-    " SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND goods.id IN "
-    "(SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 AND good_id=%d)",
+    kSetItemCheckStatement,
     " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=%d",
     "SELECT good_id FROM inventory WHERE good_id=%d"};
 const char* const kConversion[] = {"UPDATE goods SET good_type=1, is_replicated=0 WHERE id=%d",
@@ -53,24 +67,50 @@ std::string WithGood(const std::string& pattern, int id) {
     return text;
 }
 
-CShopDatabaseBuilder Shop() {
-    CShopDatabaseBuilder shop;
-    shop.AddGroup(1, "Бакалея");
-    shop.SetSetting("DATABASE ID", "").SetSetting("SYNCRO FOLDER", "");
-    for (int id = 1; id <= kCatalogue; ++id) {
-        shop.AddGood(id, "Товар " + std::to_string(id), 1).Replicated();
-        shop.AddRemainders(id, 1).AddCrossCodes(id, 1).AddSynonyms(id, 1);
+// Statement 2 fetched bare through the client library on an attachment that
+// is already open, in a transaction of its own as the backend gives it;
+// the number of rows, or -1.
+long FetchAllGoodsBare(isc_db_handle database) {
+    ISC_STATUS_ARRAY status = {0};
+    isc_tr_handle transaction = 0;
+    isc_stmt_handle statement = 0;
+    XSQLDA* out = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(2)));
+    out->version = SQLDA_VERSION1;
+    out->sqln = 2;
+    long rows = -1;
+    if (isc_start_transaction(status, &transaction, 1, &database, 0, nullptr) == 0 &&
+        isc_dsql_allocate_statement(status, &database, &statement) == 0 &&
+        isc_dsql_prepare(status, &transaction, &statement, 0, kAllGoods, 1, out) == 0 &&
+        out->sqld == 2) {
+        ISC_LONG id = 0;
+        char name[256 + sizeof(short)];
+        short idNull = 0;
+        short nameNull = 0;
+        out->sqlvar[0].sqltype = SQL_LONG | 1;
+        out->sqlvar[0].sqldata = reinterpret_cast<char*>(&id);
+        out->sqlvar[0].sqlind = &idNull;
+        out->sqlvar[1].sqltype = SQL_VARYING | 1;
+        out->sqlvar[1].sqllen = 256;
+        out->sqlvar[1].sqldata = name;
+        out->sqlvar[1].sqlind = &nameNull;
+        if (isc_dsql_execute(status, &transaction, &statement, 1, nullptr) == 0) {
+            rows = 0;
+            long checksum = 0;
+            while (isc_dsql_fetch(status, &statement, 1, out) == 0) {
+                checksum += id + *reinterpret_cast<short*>(name);
+                ++rows;
+            }
+            rows = checksum > 0 ? rows : -1;
+        }
     }
-    return shop;
-}
-
-// Every other good of the catalogue.
-std::vector<int> ChosenGoods() {
-    std::vector<int> ids;
-    for (int id = 1; id <= kCatalogue && static_cast<int>(ids.size()) < kChosen; id += 2) {
-        ids.push_back(id);
+    if (statement != 0) {
+        isc_dsql_free_statement(status, &statement, DSQL_drop);
     }
-    return ids;
+    if (transaction != 0) {
+        isc_commit_transaction(status, &transaction);
+    }
+    std::free(out);
+    return rows;
 }
 
 class Bench {
@@ -87,23 +127,33 @@ public:
         }
         setenv("ZOLVAND_FIREBIRD_USER", m_server.User().c_str(), 1);
         setenv("ZOLVAND_FIREBIRD_PASSWORD", m_server.Password().c_str(), 1);
-        return WriteIsqlScript(error);
+        return WriteConversionScript(error);
     }
 
-    bool FreshShop(std::string& error) {
+    // A new catalogue of `goods` goods, made on the server by its own isql.
+    bool FreshShop(int goods, std::string& error) {
         CFireBirdDatabase database;
         if (!database.Open(m_server.ConnectionText(), m_server.User(), m_server.Password(),
                            error) ||
-            !DropUserTables(database, error) ||
-            !m_shop.ApplyTo(database, CShopDatabaseBuilder::Dialect::Firebird, error)) {
+            !DropUserTables(database, error)) {
             return false;
         }
         database.Close();
+        const std::string script = m_folder.File("shop.sql");
+        if (!WriteFileBytes(script, CScaleShop(goods).FirebirdScript())) {
+            error = "cannot write " + script;
+            return false;
+        }
+        std::string output;
+        if (!m_server.RunIsqlScript(script, output, error)) {
+            error += ": " + output;
+            return false;
+        }
         return true;
     }
 
     // The main window, connected and with the goods chosen; only the run is timed.
-    bool ToolRun(double& seconds, std::string& error) {
+    bool ToolRun(int catalogue, double& seconds, std::string& error) {
         CMemoryDialogHost host;
         CZolvandDlg window(host, m_folder.Path());
         host.Open(window);
@@ -111,19 +161,9 @@ public:
             error = host.MessageTexts().empty() ? "no connection" : host.MessageTexts()[0];
             return false;
         }
-        for (int id : ChosenGoods()) {
-            const std::vector<CListControl::Entry>& goods = host.List(IDC_GOODS_LIST).Entries();
-            for (std::size_t i = 0; i < goods.size(); ++i) {
-                if (goods[i].data == id) {
-                    host.Select(IDC_GOODS_LIST, static_cast<int>(i));
-                    host.Press(IDC_MOVE_TO_CHOSEN);
-                    break;
-                }
-            }
-        }
-        if (host.List(IDC_CHOSEN_LIST).Entries().size() != static_cast<std::size_t>(kChosen)) {
-            error = "not every good could be chosen";
-            return false;
+        CListControl& chosen = host.List(IDC_CHOSEN_LIST);
+        for (int id : CScaleShop(catalogue).ChosenGoods(kChosen)) {
+            chosen.SetItemData(chosen.InsertString(-1, CScaleShop::GoodName(id)), id);
         }
         bool ok = false;
         seconds = SecondsOf([&] { ok = window.ConvertChosenGoods(error); });
@@ -137,20 +177,70 @@ public:
         return ok && Converted(error);
     }
 
+    // The window's fill of all goods and the bare statement, alternately.
+    bool Fills(std::vector<double>& window, std::vector<double>& bare, std::string& error) {
+        CMemoryDialogHost host;
+        CZolvandDlg dialog(host, m_folder.Path());
+        host.Open(dialog);
+        if (dialog.Database() == nullptr || !host.MessageTexts().empty()) {
+            error = host.MessageTexts().empty() ? "no connection" : host.MessageTexts()[0];
+            return false;
+        }
+        for (int i = 0; i < kFillChosen; ++i) {
+            host.Select(IDC_GOODS_LIST, (kLargeCatalogue - kFillChosen) / kFillChosen * i);
+            host.Press(IDC_MOVE_TO_CHOSEN);
+        }
+        ISC_STATUS_ARRAY status = {0};
+        isc_db_handle database = 0;
+        const std::string dpb = DatabaseParameters();
+        const std::string connection = m_server.ConnectionText();
+        if (isc_attach_database(status, 0, connection.c_str(), &database,
+                                static_cast<short>(dpb.size()), dpb.data()) != 0) {
+            error = "bare attach failed";
+            return false;
+        }
+        long rows = 0;
+        for (int repeat = 0; repeat < kFillRepeats && rows >= 0; ++repeat) {
+            window.push_back(SecondsOf([&] { dialog.FillGoodsList(); }));
+            bare.push_back(SecondsOf([&] { rows = FetchAllGoodsBare(database); }));
+        }
+        isc_detach_database(status, &database);
+        const int shown = host.List(IDC_GOODS_LIST).GetCount();
+        if (rows != kLargeCatalogue || shown != kLargeCatalogue - kFillChosen) {
+            error = "fill: bare " + std::to_string(rows) + " rows, window " +
+                    std::to_string(shown) + " entries";
+            return false;
+        }
+        return true;
+    }
+
 private:
-    bool WriteIsqlScript(std::string& error) {
+    std::string DatabaseParameters() const {
+        std::string dpb(1, static_cast<char>(isc_dpb_version1));
+        for (const auto& [tag, value] :
+             {std::pair<char, std::string>{isc_dpb_user_name, m_server.User()},
+              {isc_dpb_password, m_server.Password()}}) {
+            dpb += tag;
+            dpb += static_cast<char>(value.size());
+            dpb += value;
+        }
+        return dpb;
+    }
+
+    bool WriteConversionScript(std::string& error) {
+        const std::vector<int> ids = CScaleShop(kLargeCatalogue).ChosenGoods(kChosen);
         m_script = m_folder.File("convert.sql");
         std::ofstream script(m_script, std::ios::binary);
         script << "SET SQL DIALECT 1;\n";
         for (const char* query : kSettingsQueries) {
             script << query << ";\n";
         }
-        for (int id : ChosenGoods()) {
+        for (int id : ids) {
             for (const char* check : kChecks) {
                 script << WithGood(check, id) << ";\n";
             }
         }
-        for (int id : ChosenGoods()) {
+        for (int id : ids) {
             for (const char* statement : kConversion) {
                 script << WithGood(statement, id) << ";\n";
             }
@@ -185,10 +275,14 @@ private:
     }
 
     CFireBirdTestServer m_server;
-    CShopDatabaseBuilder m_shop = Shop();
     CTempFolder m_folder;
     std::string m_script;
 };
+
+int Fail(const char* what, const std::string& error) {
+    std::fprintf(stderr, "bench_firebird: %s: %s\n", what, error.c_str());
+    return 1;
+}
 
 }  // namespace
 
@@ -196,28 +290,50 @@ int main() {
     Bench bench;
     std::string error;
     if (!bench.Start(error)) {
-        std::fprintf(stderr, "bench_firebird: %s\n", error.c_str());
-        return 1;
+        return Fail("start", error);
     }
-    std::vector<double> tool;
+    std::vector<double> small;
+    std::vector<double> large;
     std::vector<double> isql;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         double seconds = 0;
-        if (!bench.FreshShop(error) || !bench.ToolRun(seconds, error)) {
-            std::fprintf(stderr, "bench_firebird: tool run: %s\n", error.c_str());
-            return 1;
+        if (!bench.FreshShop(kSmallCatalogue, error) ||
+            !bench.ToolRun(kSmallCatalogue, seconds, error)) {
+            return Fail("tool run on the small catalogue", error);
         }
-        tool.push_back(seconds);
-        if (!bench.FreshShop(error) || !bench.IsqlRun(seconds, error)) {
-            std::fprintf(stderr, "bench_firebird: isql run: %s\n", error.c_str());
-            return 1;
+        small.push_back(seconds);
+        if (!bench.FreshShop(kLargeCatalogue, error) ||
+            !bench.ToolRun(kLargeCatalogue, seconds, error)) {
+            return Fail("tool run on the large catalogue", error);
+        }
+        large.push_back(seconds);
+        if (!bench.FreshShop(kLargeCatalogue, error) || !bench.IsqlRun(seconds, error)) {
+            return Fail("isql run", error);
         }
         isql.push_back(seconds);
-        std::printf("run %d: tool %.3f s, isql %.3f s\n", repeat + 1, tool.back(), isql.back());
+        std::printf("run %d: tool %.3f s on %d goods, %.3f s on %d goods; isql %.3f s\n",
+                    repeat + 1, small.back(), kSmallCatalogue, large.back(), kLargeCatalogue,
+                    isql.back());
     }
-    const double ratio = Median(tool) / Median(isql);
-    std::printf("conversion of %d goods over loopback: tool %.3f s, isql %.3f s (medians of %d)\n",
-                kChosen, Median(tool), Median(isql), kRepeats);
-    std::printf("figure firebird_convert_1000 = %.2f (goal <= 1.0)\n", ratio);
+    std::vector<double> fills;
+    std::vector<double> bare;
+    if (!bench.FreshShop(kLargeCatalogue, error) || !bench.Fills(fills, bare, error)) {
+        return Fail("fill", error);
+    }
+    std::printf(
+        "conversion of %d goods over loopback: %.3f s on %d goods, %.3f s on %d goods, "
+        "isql %.3f s (medians of %d)\n",
+        kChosen, Median(small), kSmallCatalogue, Median(large), kLargeCatalogue, Median(isql),
+        kRepeats);
+    std::printf(
+        "fill of %d goods over loopback: window %.1f ms, bare statement %.1f ms "
+        "(medians of %d)\n",
+        kLargeCatalogue, Median(fills) * 1e3, Median(bare) * 1e3, kFillRepeats);
+    std::printf("figure firebird_convert_scale = %.2f (goal <= 1.3)\n",
+                Median(large) / Median(small));
+    std::printf("figure firebird_convert_1000 = %.2f (goal <= 1.0)\n",
+                Median(large) / Median(isql));
+    std::printf("figure firebird_fill_all_goods = %.2f (goal <= 1.2)\n",
+                Median(fills) / Median(bare));
     return 0;
 }

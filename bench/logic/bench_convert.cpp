@@ -1,9 +1,9 @@
 // Conversion runs of 1,000 and 10,000 chosen goods by the main window, against
 // a plain program that sends the same 6n queries and the same script through
-// the SQLite C API, in one transaction. Every measured run gets a fresh copy
-// of the shop file.
-#include <sqlite3.h>
-
+// the SQLite C API, in one transaction; and the window's run of 1,000 goods on
+// a catalogue of 100,000 goods against the same on 2,000, whose cost a good
+// must not follow the catalogue. Every measured run gets a fresh copy of the
+// shop file.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +13,8 @@
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
 #include "bench/BenchTiming.h"
+#include "bench/support/CScaleShop.h"
+#include "bench/support/PlainConversionRun.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CTempFolder.h"
 #include "tools/demoshop/CShopDatabaseBuilder.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int kGoods = 20000;
 constexpr int kRepeats = 5;
+constexpr int kScaleChosen = 1000;
+constexpr int kSmallCatalogue = 2000;
+constexpr int kLargeCatalogue = 100000;
 
 // Every good with stock in three stores, two cross codes and two synonyms;
 // every tenth one barred somehow, none of which the runs choose.
@@ -66,14 +71,6 @@ std::vector<int> ChosenGoods(int count) {
     return ids;
 }
 
-std::string ConversionStatements(int id) {
-    const std::string good = std::to_string(id);
-    return " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=" + good +
-           "; DELETE FROM remainders WHERE good_id=" + good +
-           "; DELETE FROM cross_codes WHERE good_id=" + good +
-           "; DELETE FROM good_synonyms WHERE good_id=" + good + ";";
-}
-
 bool FreshCopy(const std::string& from, const std::string& to) {
     std::error_code error;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
@@ -100,85 +97,61 @@ double RunByWindow(const std::string& folder, const std::vector<int>& ids) {
     return seconds;
 }
 
-// The first column of the first row, as text, like the window's single-value query.
-bool QueryFirstValue(sqlite3* database, const std::string& sql, std::string& value) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    value.clear();
-    if (sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(statement);
-    return true;
-}
-
-bool Exec(sqlite3* database, const std::string& sql) {
-    char* message = nullptr;
-    int result = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message);
-    if (result != SQLITE_OK) {
-        std::fprintf(stderr, "plain run: %s\n", message != nullptr ? message : "");
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
-}
-
-// The same work as the window's run, straight through the library.
-double RunPlain(const std::string& path, const std::vector<int>& ids) {
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(database);
-        return -1;
-    }
-    bool done = true;
-    double seconds = SecondsOf([&] {
-        std::string value;
-        done = QueryFirstValue(database,
-                               "SELECT settings_value FROM settings WHERE "
-                               "settings_name='DATABASE ID'",
-                               value) &&
-               QueryFirstValue(database,
-                               "SELECT settings_value FROM settings WHERE "
-                               "settings_name='SYNCRO FOLDER'",
-                               value) &&
-               Exec(database, "begin immediate transaction;");
-        std::string script;
-        for (std::size_t i = 0; done && i < ids.size(); ++i) {
-            const std::string good = std::to_string(ids[i]);
-            // Held by one row only, as the window asks first.
-            if (!QueryFirstValue(database, "SELECT COUNT(*) FROM goods WHERE id=" + good, value) ||
-                std::atoi(value.c_str()) > 1) {
-                done = false;
-                break;
-            }
-            const std::string queries[] = {
-                "SELECT is_sized FROM goods WHERE id=" + good,
-                "SELECT is_set FROM goods WHERE id=" + good,
-                "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=" + good,
-                " SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND "
-                "goods.id IN (SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 "
-                "AND good_id=" +
-                    good + ")",
-                " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=" + good,
-                "SELECT good_id FROM inventory WHERE good_id=" + good,
-            };
-            for (const std::string& query : queries) {
-                // A good barred here, or a failing query, ends the run as the window's would.
-                if (!QueryFirstValue(database, query, value) || std::atoi(value.c_str()) != 0) {
-                    done = false;
-                    break;
-                }
-            }
-            script += ConversionStatements(ids[i]);
+// The median of the window's runs of `ids` on the shop file `original`,
+// each on a fresh copy; a negative value on failure.
+double RunOnCatalogue(const std::string& folder, const std::string& original,
+                      const std::vector<int>& ids) {
+    std::vector<double> runs;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        if (!FreshCopy(original, folder + "/shop.db")) {
+            return -1;
         }
-        done = done && Exec(database, script) && Exec(database, "commit;");
-    });
-    sqlite3_close(database);
-    return done ? seconds : -1;
+        runs.push_back(RunByWindow(folder, ids));
+        if (runs.back() < 0) {
+            return -1;
+        }
+    }
+    return Median(runs);
+}
+
+bool WriteCatalogue(const std::string& path, int goods) {
+    std::string error;
+    if (!CScaleShop(goods).Builder().WriteSQLiteFile(path, error)) {
+        std::fprintf(stderr, "cannot make the shop of %d goods: %s\n", goods, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The same 1,000 goods on both catalogues, so that only the catalogue around
+// them differs. The same number spread over the large catalogue is printed
+// beside it: there each good's rows lie in pages of their own, so the run
+// writes about seven pages a good where on the small one the chosen goods
+// share them; that is the file's work, not the statements'.
+bool PrintConvertScale() {
+    const CTempFolder small;
+    const CTempFolder large;
+    const std::string smallFile = small.File("original.db");
+    const std::string largeFile = large.File("original.db");
+    if (!WriteCatalogue(smallFile, kSmallCatalogue) ||
+        !WriteCatalogue(largeFile, kLargeCatalogue)) {
+        return false;
+    }
+    const std::vector<int> ids = CScaleShop(kSmallCatalogue).ChosenGoods(kScaleChosen);
+    const double onSmall = RunOnCatalogue(small.Path(), smallFile, ids);
+    const double onLarge = RunOnCatalogue(large.Path(), largeFile, ids);
+    const double spread = RunOnCatalogue(large.Path(), largeFile,
+                                         CScaleShop(kLargeCatalogue).ChosenGoods(kScaleChosen));
+    if (onSmall <= 0 || onLarge <= 0 || spread <= 0) {
+        return false;
+    }
+    std::printf(
+        "convert the same %d goods: %.1f ms on %d goods, %.1f ms on %d goods; "
+        "%d goods spread over %d goods: %.1f ms\n",
+        kScaleChosen, onSmall * 1e3, kSmallCatalogue, onLarge * 1e3, kLargeCatalogue, kScaleChosen,
+        kLargeCatalogue, spread * 1e3);
+    std::printf("figure convert_scale = %.3f (goal <= 1.3)\n", onLarge / onSmall);
+    return true;
 }
 
 }  // namespace
@@ -203,7 +176,7 @@ int main() {
             failed = !FreshCopy(original, shopFile);
             window.push_back(failed ? -1 : RunByWindow(folder, ids));
             failed = failed || window.back() < 0 || !FreshCopy(original, shopFile);
-            plain.push_back(failed ? -1 : RunPlain(shopFile, ids));
+            plain.push_back(failed ? -1 : PlainConversionRun(shopFile, ids));
             failed = failed || plain.back() < 0;
         }
         if (failed) {
@@ -217,5 +190,5 @@ int main() {
             reference * 1e6 / count);
         std::printf("figure convert_%d = %.3f (goal <= 1.2)\n", count, byWindow / reference);
     }
-    return failed ? 1 : 0;
+    return !failed && PrintConvertScale() ? 0 : 1;
 }

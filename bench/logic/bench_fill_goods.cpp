@@ -1,12 +1,16 @@
 // The goods list of "<все товары>" with 100,000 goods and 100 of them chosen,
 // filled by the main window, against reading the same statement bare through
-// the same connection.
+// the same connection; and the cost of a good in the fill of 1,000,000 goods
+// against that in the fill of 100,000, which must not grow with the catalogue.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
 #include "bench/BenchTiming.h"
+#include "bench/support/CScaleShop.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CTempFolder.h"
 #include "tools/demoshop/CShopDatabaseBuilder.h"
@@ -16,6 +20,8 @@ namespace {
 constexpr int kGoods = 100000;
 constexpr int kChosen = 100;
 constexpr int kRepeats = 7;
+constexpr int kLargeCatalogue = 1000000;
+constexpr int kScaleRepeats = 5;
 
 // Names in an order other than the identifiers', so that the sort has work.
 CShopDatabaseBuilder ShopOfManyGoods() {
@@ -45,6 +51,63 @@ long long ReadAllGoods(CAbstractDatabase& database) {
     }
     recordset->Close();
     return checksum;
+}
+
+// A main window open on a catalogue of `goods` goods alone.
+class CatalogueWindow {
+public:
+    CatalogueWindow(int goods) : m_goods(goods) {}
+
+    bool Open() {
+        std::string error;
+        if (!CScaleShop(m_goods)
+                 .Builder(true, false)
+                 .WriteSQLiteFile(m_folder.File("shop.db"), error)) {
+            std::fprintf(stderr, "cannot make the shop of %d goods: %s\n", m_goods, error.c_str());
+            return false;
+        }
+        m_window.reset(new CZolvandDlg(m_host, m_folder.Path()));
+        m_host.Open(*m_window);
+        if (!m_host.Messages().empty() || m_host.List(IDC_GOODS_LIST).GetCount() != m_goods) {
+            std::fprintf(stderr, "the window did not fill %d goods\n", m_goods);
+            return false;
+        }
+        return true;
+    }
+
+    void TimeFill() {
+        m_fills.push_back(SecondsOf([&] { m_window->FillGoodsList(); }));
+    }
+    double PerGood() const { return Median(m_fills) / m_goods; }
+    double Fill() const { return Median(m_fills); }
+
+private:
+    int m_goods;
+    CTempFolder m_folder;
+    CMemoryDialogHost m_host;
+    std::unique_ptr<CZolvandDlg> m_window;
+    std::vector<double> m_fills;
+};
+
+// Per good, the fill of the large catalogue against that of the small one;
+// the two windows fill in turn, so that both see the machine alike.
+bool PrintFillScale() {
+    CatalogueWindow small(kGoods);
+    CatalogueWindow large(kLargeCatalogue);
+    if (!small.Open() || !large.Open()) {
+        return false;
+    }
+    for (int repeat = 0; repeat < kScaleRepeats; ++repeat) {
+        small.TimeFill();
+        large.TimeFill();
+    }
+    std::printf(
+        "fill of %d goods: %.1f ms (%.2f us a good); of %d goods: %.1f ms (%.2f us a "
+        "good)\n",
+        kGoods, small.Fill() * 1e3, small.PerGood() * 1e6, kLargeCatalogue, large.Fill() * 1e3,
+        large.PerGood() * 1e6);
+    std::printf("figure fill_scale = %.3f (goal <= 1.3)\n", large.PerGood() / small.PerGood());
+    return true;
 }
 
 }  // namespace
@@ -89,5 +152,5 @@ int main() {
     std::printf("fill of %d goods with %d chosen: %.1f ms; bare statement: %.1f ms\n", kGoods,
                 kChosen, fill * 1e3, reference * 1e3);
     std::printf("figure fill_all_goods = %.3f (goal <= 1.2)\n", fill / reference);
-    return 0;
+    return PrintFillScale() ? 0 : 1;
 }

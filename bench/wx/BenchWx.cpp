@@ -1,27 +1,40 @@
 // The main window's fill of "<все товары>" with 100,000 goods, 100 of them
 // chosen, from OnInitDialog until the toolkit is idle again, against the bare
-// statement over the same file in the same run; and the memory that fill
-// takes above an empty window.
+// statement over the same file in the same run; the memory that fill takes,
+// and that of a fill of 1,000,000 goods, above an empty window; and a
+// conversion run of 1,000 chosen goods in the real window, from the Enter key
+// (real input through the X server) to the success message, against the same
+// statements sent through the SQLite C API.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/init.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "bench/BenchTiming.h"
+#include "bench/support/CScaleShop.h"
+#include "bench/support/PlainConversionRun.h"
 #include "db/CSQLiteDatabase.h"
 #include "platform/wx/CWxApplication.h"
 #include "platform/wx/CWxDialogHost.h"
 #include "platform/wx/CWxDialogWindow.h"
+#include "platform/wx/WxMessageBox.h"
 #include "tests/support/CTempFolder.h"
 #include "tools/demoshop/CShopDatabaseBuilder.h"
 
@@ -33,6 +46,12 @@ const int kGoods = 100000;
 const int kChosen = 100;
 const int kRuns = 3;
 const double kMemoryBudgetMb = 64.0;
+const int kMillion = 1000000;
+const double kMillionBudgetMb = 256.0;
+const int kConvertCatalogue = 20000;
+const int kConvertChosen = 1000;
+const int kConvertRuns = 9;
+const char kConverted[] = "Выбранные вами товары превращены в услуги";
 const char kAllGoods[] =
     "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
 
@@ -170,12 +189,193 @@ bool WriteShop(const std::string& folder, int goods) {
            WEXITSTATUS(status) == 0;
 }
 
+// Pumps the toolkit until `condition` holds; false after `seconds`.
+bool PumpUntil(const std::function<bool()>& condition, double seconds) {
+    Clock::time_point start = Clock::now();
+    while (!condition()) {
+        if (Seconds(start, Clock::now()) > seconds) {
+            return false;
+        }
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    return true;
+}
+
+// Notes when a message box of the real face first paints: the moment its
+// message appears on screen.
+class CMessageBoxPaintWatch : public wxEventFilter {
+public:
+    CMessageBoxPaintWatch() { wxEvtHandler::AddFilter(this); }
+    ~CMessageBoxPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_PAINT && box == nullptr && window != nullptr) {
+            box = dynamic_cast<wxGenericMessageDialog*>(wxGetTopLevelParent(window));
+            if (box != nullptr) {
+                firstPaint = Clock::now();
+            }
+        }
+        return Event_Skip;
+    }
+
+    wxGenericMessageDialog* box = nullptr;
+    Clock::time_point firstPaint;
+};
+
+// Closes every message box of the real face that is open, as OK would.
+void EndMessageBoxes() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+        if (box != nullptr && box->IsModal()) {
+            box->EndModal(wxID_OK);
+        }
+    }
+}
+
+// Notes when the convert command reaches the window's handler.
+class CHandlerTimedWindow : public CZolvandDlg {
+public:
+    using CZolvandDlg::CZolvandDlg;
+    void OnCommand(int id, int notification) override {
+        if (id == kIdOk) {
+            handlerStart = Clock::now();
+        }
+        CZolvandDlg::OnCommand(id, notification);
+    }
+    Clock::time_point handlerStart;
+};
+
+// Where one run in the window spent its time, in seconds.
+struct ConvertTimes {
+    double toHandler = -1;
+    double handlerToBox = 0;
+    double boxToScreen = 0;
+    double Total() const { return toHandler + handlerToBox + boxToScreen; }
+};
+
+// One conversion run in the real window on `folder`, with `ids` in the chosen
+// list: once the window is on screen, focused and idle, Enter is pressed as a
+// user would, and the time runs until the real success box first paints. The
+// simulator waits inside its call after sending the key, without letting the
+// window run; the clock starts when it returns, with Enter waiting in the
+// window's queue, as a user's key would be at once.
+ConvertTimes ConvertInWindow(CWxDialogHost& host, const std::string& folder,
+                             const std::vector<int>& ids) {
+    CHandlerTimedWindow window(host, folder);
+    CListControl& chosen = *window.GetListControl(IDC_CHOSEN_LIST);
+    for (int id : ids) {
+        chosen.SetItemData(chosen.InsertString(-1, CScaleShop::GoodName(id)), id);
+    }
+    Clock::time_point pressed;
+    Clock::time_point asked;
+    Clock::time_point onScreen;
+    std::string message;
+    host.SetMessageBoxPresenter([&](wxWindow* parent, const std::string& caption,
+                                    const std::string& text, MessageBoxButtons buttons) {
+        asked = Clock::now();
+        message = text;
+        CMessageBoxPaintWatch watch;
+        wxTheApp->CallAfter([&] {
+            if (PumpUntil([&] { return watch.box != nullptr; }, 10)) {
+                onScreen = watch.firstPaint;
+            }
+            EndMessageBoxes();
+        });
+        return ShowWxMessageBox(parent, caption, text, buttons);
+    });
+    bool ran = false;
+    wxTheApp->CallAfter([&] {
+        CWxDialogWindow* dialog = host.FindDialogWindow(window);
+        if (dialog != nullptr &&
+            PumpUntil([&] { return dialog->IsShownOnScreen() && dialog->IsActive(); }, 10)) {
+            ProcessUntilIdle();
+            wxUIActionSimulator simulator;
+            simulator.Char(WXK_RETURN);
+            pressed = Clock::now();
+            ran = PumpUntil([&] { return !message.empty() && chosen.GetCount() == 0; }, 120);
+        }
+        window.EndDialog(kIdCancel);
+    });
+    window.DoModal();
+    host.SetMessageBoxPresenter(nullptr);
+    ConvertTimes times;
+    if (!ran || message != kConverted || onScreen < asked) {
+        std::fprintf(stderr, "bench_wx: the window's run ended with \"%s\"\n", message.c_str());
+        return times;
+    }
+    times.toHandler = Seconds(pressed, window.handlerStart);
+    times.handlerToBox = Seconds(window.handlerStart, asked);
+    times.boxToScreen = Seconds(asked, onScreen);
+    return times;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return in.good() && out.good();
+}
+
+// The window's runs and the plain ones alternately, each on a fresh copy of
+// the same shop; prints the figure, false on a failed run.
+bool PrintConvertFigure(CWxDialogHost& host) {
+    CTempFolder folder;
+    const std::string original = folder.File("original.db");
+    const std::string shopFile = folder.File("shop.db");
+    std::string error;
+    if (!CScaleShop(kConvertCatalogue).Builder().WriteSQLiteFile(original, error)) {
+        std::fprintf(stderr, "bench_wx: cannot make the shop: %s\n", error.c_str());
+        return false;
+    }
+    std::ofstream(folder.File("shop.ini")) << "[General]\r\nNETWORK MODE=0\r\n";
+    const std::vector<int> ids = CScaleShop(kConvertCatalogue).ChosenGoods(kConvertChosen);
+    std::vector<double> window;
+    std::vector<double> toHandler;
+    std::vector<double> handlerToBox;
+    std::vector<double> boxToScreen;
+    std::vector<double> plain;
+    // Each window run against the plain run right after it, so that a change
+    // in the machine's load between runs does not enter the figure.
+    std::vector<double> ratios;
+    for (int run = 0; run < kConvertRuns; ++run) {
+        if (!CopyFile(original, shopFile)) {
+            return false;
+        }
+        const ConvertTimes times = ConvertInWindow(host, folder.Path(), ids);
+        if (times.toHandler < 0 || !CopyFile(original, shopFile)) {
+            return false;
+        }
+        window.push_back(times.Total());
+        toHandler.push_back(times.toHandler);
+        handlerToBox.push_back(times.handlerToBox);
+        boxToScreen.push_back(times.boxToScreen);
+        plain.push_back(PlainConversionRun(shopFile, ids));
+        if (plain.back() < 0) {
+            std::fprintf(stderr, "bench_wx: the plain run failed\n");
+            return false;
+        }
+        ratios.push_back(window.back() / plain.back());
+    }
+    std::printf(
+        "convert %d goods: window %.1f ms from Enter to the success box painted "
+        "(Enter to the handler %.1f ms, the handler's run %.1f ms, the box until it paints "
+        "%.1f ms), C API %.1f ms (medians of %d)\n",
+        kConvertChosen, Median(window) * 1e3, Median(toHandler) * 1e3, Median(handlerToBox) * 1e3,
+        Median(boxToScreen) * 1e3, Median(plain) * 1e3, kConvertRuns);
+    std::printf("figure wx_convert_1000 = %.2f (goal <= 1.2)\n", Median(ratios));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CTempFolder big;
+    CTempFolder million;
     CTempFolder empty;
-    if (!WriteShop(big.Path(), kGoods) || !WriteShop(empty.Path(), 0)) {
+    if (!WriteShop(big.Path(), kGoods) || !WriteShop(million.Path(), kMillion) ||
+        !WriteShop(empty.Path(), 0)) {
         return 1;
     }
     wxApp::SetInstance(new CWxApplication);
@@ -224,6 +424,22 @@ int main(int argc, char** argv) {
                     emptyWindow.rssKb / 1024.0, first.peakKb / 1024.0, growthMb);
         std::printf("figure wx_fill_all_goods = %.2f (goal <= 2.0)\n", fill / statement);
         std::printf("figure wx_fill_memory_mb = %.2f (goal <= 1.0)\n", growthMb / kMemoryBudgetMb);
+
+        ResetPeakMemory();
+        WindowRun millionRun = RunWindow(host, million.Path(), kChosen);
+        double millionMb = (millionRun.peakKb - emptyWindow.rssKb) / 1024.0;
+        if (millionRun.goodsShown != kMillion - kChosen) {
+            std::fprintf(stderr, "bench_wx: the goods list holds %d entries, not %d\n",
+                         millionRun.goodsShown, kMillion - kChosen);
+            status = 1;
+        }
+        std::printf("fill of %d goods: %.1f ms, peak %.1f MB: %.1f MB above the empty window\n",
+                    kMillion, millionRun.seconds * 1000, millionRun.peakKb / 1024.0, millionMb);
+        std::printf("figure wx_fill_1m_memory_mb = %.2f (goal <= 1.0)\n",
+                    millionMb / kMillionBudgetMb);
+        if (!PrintConvertFigure(host)) {
+            status = 1;
+        }
     }
     wxTheApp->OnExit();
     wxEntryCleanup();

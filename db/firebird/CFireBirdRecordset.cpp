@@ -46,12 +46,28 @@ std::string Formatted(const char* format, double value) {
     return text;
 }
 
+// Measured before the copy, so that a long padded value costs one small string.
 std::string WithoutTrailingSpace(const char* text) {
-    std::string result(text);
-    while (!result.empty() && std::isspace(static_cast<unsigned char>(result.back()))) {
-        result.pop_back();
+    std::size_t length = std::strlen(text);
+    while (length > 0 && std::isspace(static_cast<unsigned char>(text[length - 1]))) {
+        --length;
     }
-    return result;
+    return std::string(text, length);
+}
+
+// A text column's value, zero-terminated. VARCHAR values arrive as a length
+// and that many bytes, so that a short name travels as itself and not padded
+// to the column's width; the terminator goes behind the bytes of this row.
+const char* TextValue(const XSQLVAR& entry) {
+    if ((entry.sqltype & ~1) != SQL_VARYING) {
+        return entry.sqldata;
+    }
+    short length = 0;
+    std::memcpy(&length, entry.sqldata, sizeof length);
+    length = std::max<short>(0, std::min(length, entry.sqllen));
+    char* text = entry.sqldata + sizeof length;
+    text[length] = '\0';
+    return text;
 }
 
 // Out-of-range and NaN values have no int; they saturate instead of being
@@ -75,6 +91,8 @@ enum class ValueKind { kNone, kText, kFloating, kInteger, kBlob };
 
 ValueKind KindOf(short type) {
     switch (type) {
+        case SQL_VARYING:
+        case SQL_VARYING + 1:
         case SQL_TEXT:
         case SQL_TEXT + 1:
             return ValueKind::kText;
@@ -134,7 +152,7 @@ Number NumberOf(const XSQLVAR* entry, Number (*fromText)(const char*),
     }
     switch (KindOf(entry->sqltype)) {
         case ValueKind::kText:
-            return fromText(entry->sqldata);
+            return fromText(TextValue(*entry));
         case ValueKind::kFloating:
         case ValueKind::kInteger:
             return fromNumeric(NumericValue(*entry));
@@ -350,13 +368,13 @@ bool CFireBirdRecordset::SetUpColumnBuffers(std::string& error) {
         // The library fills a null indicator only for a type code with the
         // nullable flag, so the flag stays in the descriptor; the codes that
         // GetColumnType reports drop it for VARCHAR and INTEGER columns.
-        const short nullable = entry.sqltype & 1;
         short reported = entry.sqltype;
         switch (entry.sqltype & ~1) {
             case SQL_VARYING:
-                entry.sqltype = SQL_TEXT | nullable;
+                // Reads as text of the kind SQL_TEXT reads as; the length
+                // prefix and the terminator need room of their own.
                 reported = SQL_TEXT;
-                length += 2;
+                length += sizeof(short) + 1;
                 break;
             case SQL_TEXT:
                 length += 2;
@@ -416,7 +434,7 @@ std::string CFireBirdRecordset::ColumnValueText(int column) {
     }
     switch (KindOf(entry->sqltype)) {
         case ValueKind::kText:
-            return WithoutTrailingSpace(entry->sqldata);
+            return WithoutTrailingSpace(TextValue(*entry));
         case ValueKind::kFloating:
             return Formatted("%f", NumericValue(*entry));
         case ValueKind::kInteger:

@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tests/firebird/FireBirdTestFixture.h"
 #include "tests/support/CTempFolder.h"
@@ -107,6 +109,27 @@ TEST_P(FireBirdNullValueTest, NullReadsAsTheEmptyValue) {
 INSTANTIATE_TEST_SUITE_P(Columns, FireBirdNullValueTest,
                          ::testing::Values("n", "name", "code", "price", "amount", "maybe", "stamp",
                                            "note"));
+
+// VARCHAR values arrive with their own length: a short value after a long one
+// in the same buffer reads as itself, trailing blanks are dropped, and a
+// value as wide as the column keeps every character.
+TEST_F(FireBirdRecordsetTest, EachVarcharValueReadsAsItselfWhateverCameBefore) {
+    const std::string wide(40, 'w');
+    Run("INSERT INTO kinds (id, name, flag) VALUES (10, \"Очень длинное название товара\", 0)");
+    Run("INSERT INTO kinds (id, name, flag) VALUES (11, \"12 \", 0)");
+    Run("INSERT INTO kinds (id, name, flag) VALUES (12, \"" + wide + "\", 0)");
+    Run("INSERT INTO kinds (id, name, flag) VALUES (13, \"\", 0)");
+    auto recordset = Query("SELECT name FROM kinds WHERE id >= 10 ORDER BY id");
+    ASSERT_TRUE(recordset);
+    const std::vector<std::string> expected = {"Очень длинное название товара", "12", wide, ""};
+    for (const std::string& name : expected) {
+        ASSERT_TRUE(recordset->MoveNext());
+        EXPECT_EQ(recordset->GetString(0), name);
+        EXPECT_EQ(recordset->GetInt(0), std::atoi(name.c_str()));
+    }
+    EXPECT_FALSE(recordset->MoveNext());
+    recordset->Close();
+}
 
 TEST_F(FireBirdRecordsetTest, FlagsAndCountsReadThroughGetStringAsIntegers) {
     auto recordset = Query("SELECT COUNT(*), SUM(flag), MAX(maybe) FROM kinds");

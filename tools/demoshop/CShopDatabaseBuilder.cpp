@@ -164,6 +164,11 @@ CShopDatabaseBuilder& CShopDatabaseBuilder::OmitTable(const std::string& table) 
     return *this;
 }
 
+CShopDatabaseBuilder& CShopDatabaseBuilder::WithoutGoodIdIndexes() {
+    m_goodIdIndexes = false;
+    return *this;
+}
+
 std::vector<std::string> CShopDatabaseBuilder::SchemaStatements(Dialect) const {
     std::vector<std::string> statements;
     for (const TableShape& shape : kTableShapes) {
@@ -174,7 +179,7 @@ std::vector<std::string> CShopDatabaseBuilder::SchemaStatements(Dialect) const {
             std::string(shape.name) == "goods" ? m_goodsIdDeclaration + ", " : std::string();
         statements.push_back(std::string("CREATE TABLE ") + shape.name + " (" + idColumn +
                              shape.columns + ")");
-        if (shape.indexedColumn != nullptr) {
+        if (m_goodIdIndexes && shape.indexedColumn != nullptr) {
             statements.push_back(std::string("CREATE INDEX idx_") + shape.name + "_" +
                                  shape.indexedColumn + " ON " + shape.name + " (" +
                                  shape.indexedColumn + ")");

@@ -50,6 +50,8 @@ public:
     CShopDatabaseBuilder& SetSetting(const std::string& name, const std::string& value);
     // Leaves the table out of the database altogether.
     CShopDatabaseBuilder& OmitTable(const std::string& table);
+    // Tables with their primary keys only, without the indexes on good_id.
+    CShopDatabaseBuilder& WithoutGoodIdIndexes();
 
     // Table creation (with indexes on good_id, as a shop database has them).
     std::vector<std::string> SchemaStatements(Dialect dialect) const;
@@ -98,4 +100,5 @@ private:
     std::vector<std::pair<std::string, std::string>> m_settings;
     std::set<std::string> m_omitted;
     std::string m_goodsIdDeclaration = "id INTEGER NOT NULL PRIMARY KEY";
+    bool m_goodIdIndexes = true;
 };
