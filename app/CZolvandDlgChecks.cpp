@@ -3,6 +3,7 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/IntToString.h"
+#include "app/SetItemCheckStatement.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ const GoodCheck kGoodChecks[] = {
      "\" назначен для загрузки в весы с функцией печати этикеток. К сожалению, такие товары не "
      "могут быть превращены в услуги",
      false},
-    {" SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND goods.id IN "
-     "(SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 AND good_id=%d)",
-     "Не удалось выяснить, является ли товар \"", "\" комплектующей для изделия: ",
+    {kSetItemCheckStatement, "Не удалось выяснить, является ли товар \"",
+     "\" комплектующей для изделия: ",
      "\" является комплектующей для изделия. К сожалению, такие товары не могут быть превращены "
      "в услуги",
      false},
