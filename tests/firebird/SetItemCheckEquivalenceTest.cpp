@@ -12,8 +12,8 @@
 #include "app/SetItemCheckStatement.h"
 #include "db/CSQLiteDatabase.h"
 #include "tests/firebird/FireBirdTestFixture.h"
-#include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 
