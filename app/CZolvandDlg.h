@@ -12,6 +12,8 @@
 // The main window: the group list, the goods list, the chosen list, and the
 // conversion of the chosen goods into services. It owns the one connection
 // to the shop database.
+class CTransaction;
+
 class CZolvandDlg : public CDialog {
 public:
     // `programFolder` is where shop.ini and shop.db are looked for.
@@ -41,7 +43,10 @@ public:
     void OnConvert();
     bool ConvertChosenGoods(std::string& error);
     bool CheckConversionPreconditions(std::string& error);
-    bool BeginRunTransaction(std::string& error);
+    bool BeginRunTransaction(CTransaction& transaction, std::string& error);
+    // The statements of every chosen good, in the list's order; false with
+    // the first refusal or failure in `error`.
+    bool PrepareConversionScript(std::string& script, std::string& error);
 
     // Null while no connection is held.
     CAbstractDatabase* Database() { return m_database.get(); }
