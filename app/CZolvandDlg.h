@@ -52,10 +52,6 @@ public:
     CAbstractDatabase* Database() { return m_database.get(); }
 
 private:
-    // The integer that leading white space, an optional sign and decimal
-    // digits of `text` make, as atoi reads it; 0 when there are no digits.
-    // Beyond the range of int it stays at the nearest end of that range.
-    static int LeadingInteger(const std::string& text);
     void AddAboutEntryToSystemMenu();
     int SelectedGroupValue();
 

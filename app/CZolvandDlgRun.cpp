@@ -1,4 +1,5 @@
 #include "app/CZolvandDlg.h"
+#include "app/ShopStatements.h"
 #include "db/CTransaction.h"
 #include "platform/NamedObject.h"
 
@@ -6,11 +7,6 @@ namespace {
 
 // Exists while the shop program Кельвора-Магазин runs on this computer.
 const char kShopProgramMarker[] = "Local\\{08D810C7-0AA9-402f-A776-E898EB940470}";
-
-const char kDatabaseIdStatement[] =
-    "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'";
-const char kSyncroFolderStatement[] =
-    "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'";
 
 // A database that takes part in synchronisation has an identifier and a folder
 // to exchange changes through; an identifier of the single letter "я" counts

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SetItemCheckStatement.h"
+#include "app/ShopStatements.h"
 #include "db/CSQLiteDatabase.h"
 #include "tests/firebird/FireBirdTestFixture.h"
 #include "tests/support/CTempFolder.h"
