@@ -203,7 +203,7 @@ TEST_P(TransactionGuardTest, CommittedWorkStaysAndIsEndedOnce) {
     EXPECT_EQ(QueryFresh("select x from t order by x"), (Rows{{"1"}, {"2"}}));
 }
 
-TEST_P(TransactionGuardTest, ExplicitRollbackUndoesAndTheScopeDoesNotRollBackAgain) {
+TEST_P(TransactionGuardTest, ExplicitRollbackUndoesAndEndsTheGuard) {
     std::string error = "untouched";
     CTransaction transaction(db);
     ASSERT_TRUE(GetParam().begin(transaction, error)) << error;
