@@ -9,11 +9,11 @@
 #include "db/CAbstractDatabase.h"
 #include "platform/Dialog.h"
 
+class CTransaction;
+
 // The main window: the group list, the goods list, the chosen list, and the
 // conversion of the chosen goods into services. It owns the one connection
 // to the shop database.
-class CTransaction;
-
 class CZolvandDlg : public CDialog {
 public:
     // `programFolder` is where shop.ini and shop.db are looked for.
