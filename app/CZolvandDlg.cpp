@@ -2,7 +2,9 @@
 
 #include "app/AccountSettings.h"
 #include "app/CAboutDlg.h"
+#include "app/LeadingInteger.h"
 #include "app/Resources.h"
+#include "app/ShopStatements.h"
 #include "db/MakeDatabase.h"
 #include "platform/DialogHost.h"
 #include "platform/ProfileFile.h"
@@ -89,10 +91,12 @@ void CZolvandDlg::OnSysCommand(int command) {
 
 bool CZolvandDlg::ConnectToShopDatabase(std::string& error) {
     const std::string settingsPath = m_programFolder + kPathSeparator + "shop.ini";
-    const int mode = LeadingInteger(
-        ReadProfileString("General", "NETWORK MODE", "0", kProfileValueBufferSize, settingsPath));
-    const std::string address = ReadProfileString("General", "FIREBIRD SERVER ADDRESS", "localhost",
-                                                  kProfileValueBufferSize, settingsPath);
+    const int mode =
+        LeadingInteger(ReadProfileString(kSettingsSection, kNetworkModeKey, kNetworkModeDefault,
+                                         kProfileValueBufferSize, settingsPath));
+    const std::string address =
+        ReadProfileString(kSettingsSection, kServerAddressKey, kServerAddressDefault,
+                          kProfileValueBufferSize, settingsPath);
     bool opened = false;
     if (mode != 0) {
         m_database = MakeDatabase(DatabaseKind::kFirebirdServer);

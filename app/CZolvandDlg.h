@@ -9,6 +9,8 @@
 #include "db/CAbstractDatabase.h"
 #include "platform/Dialog.h"
 
+class CTransaction;
+
 // The main window: the group list, the goods list, the chosen list, and the
 // conversion of the chosen goods into services. It owns the one connection
 // to the shop database.
@@ -41,16 +43,15 @@ public:
     void OnConvert();
     bool ConvertChosenGoods(std::string& error);
     bool CheckConversionPreconditions(std::string& error);
-    bool BeginRunTransaction(std::string& error);
+    bool BeginRunTransaction(CTransaction& transaction, std::string& error);
+    // The statements of every chosen good, in the list's order; false with
+    // the first refusal or failure in `error`.
+    bool PrepareConversionScript(std::string& script, std::string& error);
 
     // Null while no connection is held.
     CAbstractDatabase* Database() { return m_database.get(); }
 
 private:
-    // The integer that leading white space, an optional sign and decimal
-    // digits of `text` make, as atoi reads it; 0 when there are no digits.
-    // Beyond the range of int it stays at the nearest end of that range.
-    static int LeadingInteger(const std::string& text);
     void AddAboutEntryToSystemMenu();
     int SelectedGroupValue();
 

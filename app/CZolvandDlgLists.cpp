@@ -5,20 +5,12 @@
 #include <utility>
 
 #include "app/IntToString.h"
+#include "app/ShopStatements.h"
 
 namespace {
 
 constexpr int kAllGoodsGroup = -2;
 constexpr int kGoodsWithoutGroup = -1;
-
-const char kGroupStatement[] = "SELECT id, name FROM good_groups WHERE is_deleted=0 ORDER BY name";
-const char kAllGoodsStatement[] =
-    "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
-
-std::string GoodsOfGroupStatement(int group) {
-    return "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 AND group_id=" +
-           IntToString(group) + " ORDER BY name";
-}
 
 void AppendEntry(CListControl& list, std::string text, int data) {
     int index = list.InsertString(-1, std::move(text));
@@ -91,8 +83,9 @@ void CZolvandDlg::FillGoodsList() {
         return;
     }
     const int group = SelectedGroupValue();
-    const std::string statement =
-        group == kAllGoodsGroup ? std::string(kAllGoodsStatement) : GoodsOfGroupStatement(group);
+    const std::string statement = group == kAllGoodsGroup
+                                      ? std::string(kAllGoodsStatement)
+                                      : WithIdentifier(kGoodsOfGroupStatement, group);
     std::string error;
     std::unique_ptr<CAbstractRecordset> recordset;
     if (!m_database->OpenRecordset(statement, error, recordset)) {

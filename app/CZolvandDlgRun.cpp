@@ -1,15 +1,12 @@
 #include "app/CZolvandDlg.h"
+#include "app/ShopStatements.h"
+#include "db/CTransaction.h"
 #include "platform/NamedObject.h"
 
 namespace {
 
 // Exists while the shop program Кельвора-Магазин runs on this computer.
 const char kShopProgramMarker[] = "Local\\{08D810C7-0AA9-402f-A776-E898EB940470}";
-
-const char kDatabaseIdStatement[] =
-    "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'";
-const char kSyncroFolderStatement[] =
-    "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'";
 
 // A database that takes part in synchronisation has an identifier and a folder
 // to exchange changes through; an identifier of the single letter "я" counts
@@ -37,31 +34,29 @@ bool CZolvandDlg::ConvertChosenGoods(std::string& error) {
     if (!CheckConversionPreconditions(error)) {
         return false;
     }
-    if (!BeginRunTransaction(error)) {
+    // Any way out before the commit rolls back, a failed commit included: a
+    // transaction left open would keep the shop locked against the shop
+    // program and make every later run fail to begin.
+    CTransaction transaction(*m_database);
+    if (!BeginRunTransaction(transaction, error)) {
         return false;
     }
-    CListControl& chosen = ChosenList();
     std::string script;
+    if (!PrepareConversionScript(script, error)) {
+        return false;
+    }
+    return m_database->Execute(script, error) && transaction.Commit(error);
+}
+
+bool CZolvandDlg::PrepareConversionScript(std::string& script, std::string& error) {
+    CListControl& chosen = ChosenList();
     std::string goodText;
     for (int i = 0; i < chosen.GetCount(); ++i) {
         if (!PrepareGoodConversion(chosen.GetItemData(i), chosen.GetText(i), goodText)) {
-            m_database->RollbackTransaction(error);
             error = goodText;
             return false;
         }
         script += goodText;
-    }
-    if (!m_database->Execute(script, error)) {
-        std::string rollbackError;
-        m_database->RollbackTransaction(rollbackError);
-        return false;
-    }
-    if (!m_database->CommitTransaction(error)) {
-        // A transaction left open would keep the shop locked against the shop
-        // program and make every later run fail to begin.
-        std::string rollbackError;
-        m_database->RollbackTransaction(rollbackError);
-        return false;
     }
     return true;
 }
@@ -105,7 +100,7 @@ bool CZolvandDlg::CheckConversionPreconditions(std::string& error) {
     return true;
 }
 
-bool CZolvandDlg::BeginRunTransaction(std::string& error) {
+bool CZolvandDlg::BeginRunTransaction(CTransaction& transaction, std::string& error) {
     // On the local file the run takes the write lock before its first check
     // and keeps it to its commit, so nothing can change between the checks
     // and the script, and a database locked by another program is refused at
@@ -113,7 +108,7 @@ bool CZolvandDlg::BeginRunTransaction(std::string& error) {
     // waiting for locks; its default transaction reads one snapshot and waits
     // a bounded time for a locked row, which suits the run better there.
     if (m_database->IsNetwork()) {
-        return m_database->BeginTransaction(error);
+        return transaction.Begin(error);
     }
-    return m_database->BeginWriteTransaction(nullptr, error);
+    return transaction.BeginWrite(nullptr, error);
 }

@@ -30,18 +30,15 @@ bool CSQLiteDatabase::ExecuteWithBlob(const std::string& sql, const void* data, 
         error = "Invalid data size";
         return false;
     }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    SQLiteStatement statement;
+    if (!Prepare(sql, statement, error)) {
+        return false;
+    }
+    if (sqlite3_bind_blob(statement.get(), 1, data, size, SQLITE_STATIC) != SQLITE_OK ||
+        sqlite3_step(statement.get()) != SQLITE_DONE) {
         error = sqlite3_errmsg(m_handle);
         return false;
     }
-    if (sqlite3_bind_blob(statement, 1, data, size, SQLITE_STATIC) != SQLITE_OK ||
-        sqlite3_step(statement) != SQLITE_DONE) {
-        error = sqlite3_errmsg(m_handle);
-        sqlite3_finalize(statement);
-        return false;
-    }
-    sqlite3_finalize(statement);
     return true;
 }
 
@@ -67,12 +64,21 @@ bool CSQLiteDatabase::OpenRecordset(const std::string& sql, std::string& error,
         error = kNotConnected;
         return false;
     }
-    auto* created = new CSQLiteRecordset();
-    recordset.reset(created);
-    if (sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &created->m_statement, nullptr) !=
-        SQLITE_OK) {
+    SQLiteStatement statement;
+    if (!Prepare(sql, statement, error)) {
+        return false;
+    }
+    recordset = std::make_unique<CSQLiteRecordset>(statement.release());
+    return true;
+}
+
+bool CSQLiteDatabase::Prepare(const std::string& sql, SQLiteStatement& statement,
+                              std::string& error) {
+    sqlite3_stmt* prepared = nullptr;
+    const int result = sqlite3_prepare_v2(m_handle, sql.c_str(), -1, &prepared, nullptr);
+    statement.reset(prepared);
+    if (result != SQLITE_OK) {
         error = sqlite3_errmsg(m_handle);
-        recordset.reset();
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/CAbstractDatabase.h"
+#include "db/SQLiteStatement.h"
 
 struct sqlite3;
 
@@ -37,6 +38,8 @@ public:
     ~CSQLiteDatabase() override;
 
 private:
+    // On failure `statement` is left empty and `error` has the library's message.
+    bool Prepare(const std::string& sql, SQLiteStatement& statement, std::string& error);
     bool EndWithScript(const char* script, std::string& error);
 
     int m_inTransaction = 0;

@@ -26,6 +26,8 @@ bool EqualIgnoringCase(const char* a, const std::string& b) {
 
 }  // namespace
 
+CSQLiteRecordset::CSQLiteRecordset(sqlite3_stmt* statement) : m_statement(statement) {}
+
 CSQLiteRecordset::~CSQLiteRecordset() {
     Close();
 }
@@ -34,7 +36,7 @@ int CSQLiteRecordset::ColumnType(int column) {
     if (m_statement == nullptr) {
         return SQLITE_NULL;
     }
-    return sqlite3_column_type(m_statement, column);
+    return sqlite3_column_type(m_statement.get(), column);
 }
 
 bool CSQLiteRecordset::GetBlob(int column, void*& data, int& size) {
@@ -42,8 +44,8 @@ bool CSQLiteRecordset::GetBlob(int column, void*& data, int& size) {
     if (m_statement == nullptr) {
         return false;
     }
-    const void* bytes = sqlite3_column_blob(m_statement, column);
-    size = sqlite3_column_bytes(m_statement, column);
+    const void* bytes = sqlite3_column_blob(m_statement.get(), column);
+    size = sqlite3_column_bytes(m_statement.get(), column);
     if (size <= 0 || bytes == nullptr) {
         size = 0;
         return false;
@@ -70,7 +72,7 @@ std::string CSQLiteRecordset::GetString(int column) {
     if (m_statement == nullptr) {
         return std::string();
     }
-    const unsigned char* text = sqlite3_column_text(m_statement, column);
+    const unsigned char* text = sqlite3_column_text(m_statement.get(), column);
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
@@ -79,7 +81,7 @@ std::string CSQLiteRecordset::GetStringByName(const std::string& name) {
 }
 
 int CSQLiteRecordset::GetInt(int column) {
-    return m_statement != nullptr ? sqlite3_column_int(m_statement, column) : 0;
+    return m_statement != nullptr ? sqlite3_column_int(m_statement.get(), column) : 0;
 }
 
 int CSQLiteRecordset::GetIntByName(const std::string& name) {
@@ -87,7 +89,7 @@ int CSQLiteRecordset::GetIntByName(const std::string& name) {
 }
 
 double CSQLiteRecordset::GetDouble(int column) {
-    return m_statement != nullptr ? sqlite3_column_double(m_statement, column) : 0.0;
+    return m_statement != nullptr ? sqlite3_column_double(m_statement.get(), column) : 0.0;
 }
 
 double CSQLiteRecordset::GetDoubleByName(const std::string& name) {
@@ -108,14 +110,14 @@ bool CSQLiteRecordset::IsText(int column) {
 }
 
 int CSQLiteRecordset::GetColumnCount() {
-    return m_statement != nullptr ? sqlite3_column_count(m_statement) : 0;
+    return m_statement != nullptr ? sqlite3_column_count(m_statement.get()) : 0;
 }
 
 std::string CSQLiteRecordset::GetColumnName(int column) {
     if (column < 0 || column >= GetColumnCount()) {
         return std::string();
     }
-    const char* name = sqlite3_column_name(m_statement, column);
+    const char* name = sqlite3_column_name(m_statement.get(), column);
     return name != nullptr ? std::string(name) : std::string();
 }
 
@@ -124,22 +126,19 @@ bool CSQLiteRecordset::MoveNext() {
     if (m_statement == nullptr || m_failedStep != 0) {
         return false;
     }
-    const int result = sqlite3_step(m_statement);
+    const int result = sqlite3_step(m_statement.get());
     if (result == SQLITE_ROW) {
         return true;
     }
     if (result != SQLITE_DONE) {
         m_failedStep = result;
-        m_readError = sqlite3_errmsg(sqlite3_db_handle(m_statement));
+        m_readError = sqlite3_errmsg(sqlite3_db_handle(m_statement.get()));
     }
     return false;
 }
 
 void CSQLiteRecordset::Close() {
-    if (m_statement != nullptr) {
-        sqlite3_finalize(m_statement);
-        m_statement = nullptr;
-    }
+    m_statement.reset();
 }
 
 bool CSQLiteRecordset::IsOpen() {
@@ -159,7 +158,7 @@ int CSQLiteRecordset::FindColumn(const std::string& name) {
         return -1;
     }
     for (int i = 0;; ++i) {
-        const char* columnName = sqlite3_column_name(m_statement, i);
+        const char* columnName = sqlite3_column_name(m_statement.get(), i);
         if (columnName != nullptr && EqualIgnoringCase(columnName, name)) {
             return i;
         }

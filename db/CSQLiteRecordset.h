@@ -3,13 +3,14 @@
 #include <string>
 
 #include "db/CAbstractRecordset.h"
-
-struct sqlite3_stmt;
+#include "db/SQLiteStatement.h"
 
 // A forward-only cursor over one prepared SQLite statement.
 class CSQLiteRecordset : public CAbstractRecordset {
 public:
-    CSQLiteRecordset() = default;
+    // Takes `statement` over and finalizes it at Close; a null statement
+    // (a query of no statement at all) makes a recordset that is not open.
+    explicit CSQLiteRecordset(sqlite3_stmt* statement);
     CSQLiteRecordset(const CSQLiteRecordset&) = delete;
     CSQLiteRecordset& operator=(const CSQLiteRecordset&) = delete;
 
@@ -39,11 +40,9 @@ public:
     int FindColumn(const std::string& name);
 
 private:
-    friend class CSQLiteDatabase;
-
     int ColumnType(int column);
 
-    sqlite3_stmt* m_statement = nullptr;
+    SQLiteStatement m_statement;
     // The code of the step that failed (neither a row nor the end), 0 while
     // none has, and the connection's message taken at that moment.
     int m_failedStep = 0;

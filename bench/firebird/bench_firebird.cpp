@@ -19,7 +19,7 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
-#include "app/SetItemCheckStatement.h"
+#include "app/ShopStatements.h"
 #include "bench/BenchTiming.h"
 #include "bench/support/CScaleShop.h"
 #include "db/firebird/CFireBirdDatabase.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SetItemCheckStatement.h"
+#include "app/ShopStatements.h"
 #include "bench/statements/CFireBirdStatementProbe.h"
 #include "bench/statements/CSQLiteStatementProbe.h"
 #include "bench/support/CScaleShop.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/SetItemCheckStatement.h"
+#include "app/ShopStatements.h"
 #include "bench/BenchTiming.h"
 
 namespace {

@@ -1,16 +1,12 @@
-#include <climits>
 #include <functional>
 #include <ostream>
 
-#include "app/IntToString.h"
 #include "tests/app/ShopWindowTest.h"
 #include "tests/support/CSQLiteLockHolder.h"
+#include "tests/support/Messages.h"
 
 namespace {
 
-const char kSizedRefusal[] =
-    "\" является размерным товаром. К сожалению, размерные товары не могут быть превращены в "
-    "услуги";
 const char kSetRefusal[] =
     "\" является комплектом. К сожалению, такие товары не могут быть превращены в услуги";
 const char kScaleRefusal[] =
@@ -30,12 +26,11 @@ std::string Refusal(const std::string& name, const char* refusal) {
     return "Товар \"" + name + refusal;
 }
 
-std::string ConversionStatements(const std::string& id) {
-    return " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=" + id +
-           "; DELETE FROM remainders WHERE good_id=" + id +
-           "; DELETE FROM cross_codes WHERE good_id=" + id +
-           "; DELETE FROM good_synonyms WHERE good_id=" + id + ";";
-}
+// The statements that convert good 50, written out as the shop receives them.
+const char kConversionOfGood50[] =
+    " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=50; DELETE FROM remainders WHERE "
+    "good_id=50; DELETE FROM cross_codes WHERE good_id=50; DELETE FROM good_synonyms WHERE "
+    "good_id=50;";
 
 constexpr int kGood = 50;
 const char kName[] = "Товар";
@@ -76,7 +71,7 @@ TEST_P(EachCheckTest, BarsWithItsMessageOrPasses) {
     const bool passed = Prepare(GetParam().shape, output);
     if (GetParam().refusal == nullptr) {
         EXPECT_TRUE(passed) << output;
-        EXPECT_EQ(output, ConversionStatements("50"));
+        EXPECT_EQ(output, kConversionOfGood50);
     } else {
         EXPECT_FALSE(passed);
         EXPECT_EQ(output, Refusal(kName, GetParam().refusal));
@@ -211,28 +206,58 @@ TEST_F(ChecksTest, NamesStandUnchangedInTheMessage) {
     }
 }
 
-TEST_F(ChecksTest, GoodWithIdentifierZeroInAnInventoryCountIsBarred) {
-    std::string output;
-    EXPECT_FALSE(
-        Prepare([](Shop& s) { s.AddGood(0, "Нулевой").AddInventory(0); }, output, 0, "Нулевой"));
-    EXPECT_EQ(output, Refusal("Нулевой", kInventoryRefusal));
+struct GoodIdentifierCase {
+    const char* title;
+    // Goods rows the shop has besides the two of the fixture.
+    std::function<void(CShopDatabaseBuilder&)> shape;
+    int id;
+    const char* name;
+    // The whole output: a refusal or the conversion statements.
+    const char* expected;
+    bool passes;
+};
+
+void PrintTo(const GoodIdentifierCase& c, std::ostream* out) {
+    *out << c.title;
 }
 
-TEST_F(ChecksTest, NegativeIdentifierIsWrittenWithItsSign) {
-    std::string output;
-    EXPECT_FALSE(
-        Prepare([](Shop& s) { s.AddGood(-7, "Минус").AddInventory(-7); }, output, -7, "Минус"));
-    EXPECT_EQ(output, Refusal("Минус", kInventoryRefusal));
+class IdentifierInTheStatementsTest : public ChecksTest,
+                                      public ::testing::WithParamInterface<GoodIdentifierCase> {};
 
-    EXPECT_TRUE(m_window->PrepareGoodConversion(-8, "Нет такого", output));
-    EXPECT_EQ(output, ConversionStatements("-8"));
+TEST_P(IdentifierInTheStatementsTest, IsTheGoodsOwnInSignedDecimal) {
+    const GoodIdentifierCase& c = GetParam();
+    std::string output;
+    EXPECT_EQ(Prepare(c.shape, output, c.id, c.name), c.passes) << output;
+    EXPECT_EQ(output, c.expected);
 }
 
-TEST_F(ChecksTest, GoodThatIsGoneFromTheCatalogueStillPasses) {
-    std::string output;
-    EXPECT_TRUE(Prepare([](Shop&) {}, output, 999, "Пропавший"));
-    EXPECT_EQ(output, ConversionStatements("999"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Identifiers, IdentifierInTheStatementsTest,
+    ::testing::Values(
+        // Judged by the row found: the value read, 0, would pass it.
+        GoodIdentifierCase{"zero_in_an_inventory_count",
+                           [](Shop& s) { s.AddGood(0, "Нулевой").AddInventory(0); }, 0, "Нулевой",
+                           "Товар \"Нулевой\" включен в незавершенный процесс инвентаризации. К "
+                           "сожалению, такие товары не могут быть превращены в услуги",
+                           false},
+        GoodIdentifierCase{"negative_in_an_inventory_count",
+                           [](Shop& s) { s.AddGood(-7, "Минус").AddInventory(-7); }, -7, "Минус",
+                           "Товар \"Минус\" включен в незавершенный процесс инвентаризации. К "
+                           "сожалению, такие товары не могут быть превращены в услуги",
+                           false},
+        GoodIdentifierCase{
+            "negative_passing", [](Shop&) {}, -8, "Нет такого",
+            " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=-8; DELETE FROM "
+            "remainders WHERE good_id=-8; DELETE FROM cross_codes WHERE good_id=-8; "
+            "DELETE FROM good_synonyms WHERE good_id=-8;",
+            true},
+        GoodIdentifierCase{
+            "gone_from_the_catalogue", [](Shop&) {}, 999, "Пропавший",
+            " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=999; DELETE FROM "
+            "remainders WHERE good_id=999; DELETE FROM cross_codes WHERE good_id=999; "
+            "DELETE FROM good_synonyms WHERE good_id=999;",
+            true}),
+    [](const ::testing::TestParamInfo<GoodIdentifierCase>& info) { return info.param.title; });
 
 TEST_F(ChecksTest, ShopLockedByAnotherProgramFailsTheFirstCheckWithTheReason) {
     CShopDatabaseBuilder shop;
@@ -257,9 +282,7 @@ TEST_F(ChecksTest, GoodWhoseIdentifierTwoRowsHoldIsRefusedBeforeTheOtherChecks) 
             s.DeclareGoodsId("id INTEGER").AddGood(kGood, "Двойник").Sized().AddInventory(kGood);
         },
         output));
-    EXPECT_EQ(output,
-              "Товар \"Товар\" записан в базе данных несколько раз. К сожалению, такие товары не "
-              "могут быть превращены в услуги");
+    EXPECT_EQ(output, Refusal(kName, kSeveralRowsRefusal));
 }
 
 TEST_F(ChecksTest, WithoutConnectionTheFirstCheckFails) {
@@ -292,12 +315,4 @@ TEST_F(ChecksTest, QueryScalarGivesTheFirstValueAndEmptiesItOnFailure) {
     EXPECT_FALSE(m_window->QueryScalar("SELECT x FROM nowhere", error, value));
     EXPECT_EQ(value, "");
     EXPECT_EQ(error, "no such table: nowhere");
-}
-
-TEST(IntToStringTest, WritesSignedDecimal) {
-    EXPECT_EQ(IntToString(0), "0");
-    EXPECT_EQ(IntToString(7), "7");
-    EXPECT_EQ(IntToString(-1), "-1");
-    EXPECT_EQ(IntToString(INT_MAX), "2147483647");
-    EXPECT_EQ(IntToString(INT_MIN), "-2147483648");
 }

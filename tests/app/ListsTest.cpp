@@ -7,6 +7,13 @@ namespace {
 
 const char kChooseAGood[] = "Пожалуйста, выберите товар для переноса";
 
+// Entry indexes of the group list.
+constexpr int kAllGoods = 0;
+constexpr int kWithoutGroup = 1;
+constexpr int kGroupLessThanA = 2;
+constexpr int kGroceries = 3;
+constexpr int kDrinks = 4;
+
 }  // namespace
 
 // Groups sort by their bytes, so "<a" comes before the Cyrillic names and
@@ -36,13 +43,6 @@ protected:
         OpenWindow();
         ASSERT_TRUE(Messages().empty());
     }
-
-    // Entry indexes of the group list.
-    static constexpr int kAllGoods = 0;
-    static constexpr int kWithoutGroup = 1;
-    static constexpr int kGroupLessThanA = 2;
-    static constexpr int kGroceries = 3;
-    static constexpr int kDrinks = 4;
 
     const std::vector<int> kAllGoodsByName{19, 13, 11, 14, 10, 17, 12, 18};
 };
@@ -138,36 +138,65 @@ TEST_F(ListsTest, MovedEntryBecomesTheLastAndSelectedEntryOfItsTarget) {
     EXPECT_EQ(Selection(IDC_GOODS_LIST), static_cast<int>(Ids(IDC_GOODS_LIST).size()) - 1);
 }
 
-TEST_F(ListsTest, MovingTheOnlyEntryLeavesNothingSelectedAndASecondMoveIsRefused) {
+TEST_F(ListsTest, MovingTheOnlyEntryLeavesNothingSelected) {
     SelectGroup(kWithoutGroup);
     m_host.Press(IDC_MOVE_TO_CHOSEN);
     EXPECT_TRUE(Ids(IDC_GOODS_LIST).empty());
     EXPECT_EQ(Selection(IDC_GOODS_LIST), -1);
-    EXPECT_TRUE(Messages().empty());
-
-    m_host.Press(IDC_MOVE_TO_CHOSEN);
-    EXPECT_EQ(Messages(), std::vector<std::string>{kChooseAGood});
-    EXPECT_EQ(m_host.Messages()[0].buttons, kMessageBoxOk);
     EXPECT_EQ(Ids(IDC_CHOSEN_LIST), std::vector<int>{13});
+    EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(ListsTest, MovingBackFromAnEmptyChosenListIsRefused) {
-    m_host.Press(IDC_MOVE_TO_GOODS);
+struct RefusedMoveCase {
+    const char* title;
+    int group;
+    // Moved to the chosen list before the refused press.
+    std::vector<int> chosen;
+    // The list whose selection is then cleared; 0 for none.
+    int clearedList;
+    int button;
+};
+
+// Names the case, so the test's name stays the same from build to build.
+void PrintTo(const RefusedMoveCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class RefusedMoveTest : public ListsTest, public ::testing::WithParamInterface<RefusedMoveCase> {};
+
+TEST_P(RefusedMoveTest, SaysChooseAGoodAndChangesNeitherList) {
+    const RefusedMoveCase& c = GetParam();
+    SelectGroup(c.group);
+    ChooseAll(c.chosen);
+    if (c.clearedList != 0) {
+        m_host.Select(c.clearedList, -1);
+    }
+    const std::vector<int> goods = Ids(IDC_GOODS_LIST);
+    const std::vector<int> chosen = Ids(IDC_CHOSEN_LIST);
+    const int goodsSelection = Selection(IDC_GOODS_LIST);
+    const int chosenSelection = Selection(IDC_CHOSEN_LIST);
+    ASSERT_TRUE(Messages().empty());
+
+    m_host.Press(c.button);
     EXPECT_EQ(Messages(), std::vector<std::string>{kChooseAGood});
-    EXPECT_EQ(Ids(IDC_GOODS_LIST), kAllGoodsByName);
-    EXPECT_EQ(Selection(IDC_GOODS_LIST), 0);
+    ASSERT_EQ(m_host.Messages().size(), 1u);
+    EXPECT_EQ(m_host.Messages()[0].buttons, kMessageBoxOk);
+    EXPECT_EQ(Ids(IDC_GOODS_LIST), goods);
+    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), chosen);
+    EXPECT_EQ(Selection(IDC_GOODS_LIST), goodsSelection);
+    EXPECT_EQ(Selection(IDC_CHOSEN_LIST), chosenSelection);
 }
 
-TEST_F(ListsTest, MoveWithNothingSelectedChangesNeitherList) {
-    Choose(10);
-    m_host.Select(IDC_GOODS_LIST, -1);
-    m_host.Press(IDC_MOVE_TO_CHOSEN);
-    m_host.Select(IDC_CHOSEN_LIST, -1);
-    m_host.Press(IDC_MOVE_TO_GOODS);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{kChooseAGood, kChooseAGood}));
-    EXPECT_EQ(Ids(IDC_CHOSEN_LIST), std::vector<int>{10});
-    EXPECT_EQ(Ids(IDC_GOODS_LIST).size(), kAllGoodsByName.size() - 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedMoveTest,
+    ::testing::Values(
+        RefusedMoveCase{"goods_list_emptied", kWithoutGroup, {13}, 0, IDC_MOVE_TO_CHOSEN},
+        RefusedMoveCase{"chosen_list_empty", kAllGoods, {}, 0, IDC_MOVE_TO_GOODS},
+        RefusedMoveCase{
+            "nothing_selected_in_goods", kAllGoods, {10}, IDC_GOODS_LIST, IDC_MOVE_TO_CHOSEN},
+        RefusedMoveCase{
+            "nothing_selected_in_chosen", kAllGoods, {10}, IDC_CHOSEN_LIST, IDC_MOVE_TO_GOODS}),
+    [](const ::testing::TestParamInfo<RefusedMoveCase>& info) { return info.param.title; });
 
 TEST_F(ListsTest, GoodMovedBackUnderAnotherGroupShowsOnlyUnderItsOwnAfterTheNextChange) {
     SelectGroup(kGroceries);

@@ -349,9 +349,7 @@ TEST_F(RunTest, GoodWhoseIdentifierTwoRowsHoldIsRefusedAndNothingChanges) {
     OpenOn(shop);
     EXPECT_EQ(Ids(IDC_GOODS_LIST), (std::vector<int>{2, 5, 5, 1, 3, 4}));
 
-    EXPECT_EQ(Convert({1, 5}),
-              "Товар \"Двойник\" записан в базе данных несколько раз. К сожалению, такие товары "
-              "не могут быть превращены в услуги");
+    EXPECT_EQ(Convert({1, 5}), "Товар \"Двойник" + std::string(kSeveralRowsRefusal));
     EXPECT_EQ(Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
     ExpectShopUnchanged();
 }

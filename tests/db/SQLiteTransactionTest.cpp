@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/CSQLiteDatabase.h"
+#include "db/CTransaction.h"
 #include "tests/db/SQLiteFixture.h"
 #include "tests/support/CSQLiteLockHolder.h"
 
@@ -155,4 +156,98 @@ TEST_F(SQLiteFailedCommitTest, RollbackAfterFailedCommitUndoes) {
     EXPECT_TRUE(db.RollbackTransaction(error)) << error;
     ReleaseReader();
     EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
+
+// The guard begins either kind of transaction the backend offers.
+struct GuardBegin {
+    const char* title;
+    bool (*begin)(CTransaction& transaction, std::string& error);
+};
+
+const GuardBegin kGuardBegins[] = {
+    {"default", [](CTransaction& t, std::string& e) { return t.Begin(e); }},
+    {"write", [](CTransaction& t, std::string& e) { return t.BeginWrite(nullptr, e); }},
+};
+
+class TransactionGuardTest : public SQLiteTransactionTest,
+                             public ::testing::WithParamInterface<GuardBegin> {};
+
+TEST_P(TransactionGuardTest, ScopeWithoutCommitRollsBackAndLeavesNoTransactionOpen) {
+    std::string error;
+    {
+        CTransaction transaction(db);
+        ASSERT_TRUE(GetParam().begin(transaction, error)) << error;
+        Run("insert into t values(1)");
+    }
+    EXPECT_EQ(Query("select count(*) from t"), (Rows{{"0"}}));
+    EXPECT_TRUE(db.BeginWriteTransaction(nullptr, error)) << error;
+    EXPECT_TRUE(db.RollbackTransaction(error)) << error;
+}
+
+TEST_P(TransactionGuardTest, CommittedWorkStaysAndIsEndedOnce) {
+    std::string error = "untouched";
+    {
+        CTransaction transaction(db);
+        ASSERT_TRUE(GetParam().begin(transaction, error)) << error;
+        Run("insert into t values(1)");
+        EXPECT_TRUE(transaction.Commit(error));
+        EXPECT_EQ(error, "untouched");
+        EXPECT_FALSE(transaction.Commit(error));
+        EXPECT_EQ(error, "No transaction started");
+        EXPECT_FALSE(transaction.Rollback(error));
+        // A second transaction of the connection, not the guard's.
+        ASSERT_TRUE(db.BeginTransaction(error)) << error;
+        Run("insert into t values(2)");
+    }
+    EXPECT_TRUE(db.CommitTransaction(error)) << error;
+    EXPECT_EQ(QueryFresh("select x from t order by x"), (Rows{{"1"}, {"2"}}));
+}
+
+TEST_P(TransactionGuardTest, ExplicitRollbackUndoesAndEndsTheGuard) {
+    std::string error = "untouched";
+    CTransaction transaction(db);
+    ASSERT_TRUE(GetParam().begin(transaction, error)) << error;
+    Run("insert into t values(1)");
+    EXPECT_TRUE(transaction.Rollback(error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_FALSE(transaction.Commit(error));
+    EXPECT_EQ(error, "No transaction started");
+    EXPECT_EQ(Query("select count(*) from t"), (Rows{{"0"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TransactionGuardTest, ::testing::ValuesIn(kGuardBegins),
+                         [](const ::testing::TestParamInfo<GuardBegin>& info) {
+                             return std::string(info.param.title);
+                         });
+
+// The write begin, since a failed default begin clears the backend's flag
+// while the library's transaction goes on.
+TEST_F(SQLiteTransactionTest, GuardWhoseBeginFailedLeavesTheConnectionsOwnTransactionAlone) {
+    std::string error;
+    ASSERT_TRUE(db.BeginTransaction(error)) << error;
+    Run("insert into t values(1)");
+    {
+        CTransaction transaction(db);
+        EXPECT_FALSE(transaction.BeginWrite(nullptr, error));
+        EXPECT_EQ(error, "cannot start a transaction within a transaction");
+    }
+    EXPECT_TRUE(db.CommitTransaction(error)) << error;
+    EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+}
+
+TEST_F(SQLiteFailedCommitTest, GuardRollsBackAFailedCommitSoTheFileIsNotLeftLocked) {
+    std::string error;
+    {
+        CTransaction transaction(db);
+        ASSERT_TRUE(transaction.BeginWrite(nullptr, error)) << error;
+        Run("insert into t values(2)");
+        EXPECT_FALSE(transaction.Commit(error));
+        EXPECT_EQ(error, "database is locked");
+    }
+    ReleaseReader();
+    EXPECT_EQ(QueryFresh("select x from t"), (Rows{{"1"}}));
+    CSQLiteDatabase other;
+    ASSERT_TRUE(other.Open(path, "", "", error)) << error;
+    EXPECT_TRUE(other.BeginWriteTransaction(nullptr, error)) << error;
+    EXPECT_TRUE(other.CommitTransaction(error)) << error;
 }

@@ -251,9 +251,7 @@ TEST_F(NetworkModeTest, GoodWhoseIdentifierTwoRowsHoldIsRefusedAndNothingChanges
 
     m_shop.Choose({1, 5});
     const std::string name = m_shop.Texts(IDC_CHOSEN_LIST)[1];
-    EXPECT_EQ(m_shop.Convert(), "Товар \"" + name +
-                                    "\" записан в базе данных несколько раз. К сожалению, такие "
-                                    "товары не могут быть превращены в услуги");
+    EXPECT_EQ(m_shop.Convert(), "Товар \"" + name + kSeveralRowsRefusal);
     EXPECT_EQ(m_shop.Ids(IDC_CHOSEN_LIST), (std::vector<int>{1, 5}));
     EXPECT_EQ(Snapshot(), m_before);
     EXPECT_EQ(CommittedScalar("SELECT COUNT(*) FROM goods WHERE id=5 AND good_type=0"), "2");

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/SetItemCheckStatement.h"
+#include "app/ShopStatements.h"
 #include "db/CSQLiteDatabase.h"
 #include "tests/firebird/FireBirdTestFixture.h"
-#include "tools/demoshop/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 

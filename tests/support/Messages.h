@@ -18,6 +18,11 @@ inline constexpr char kSyncQuestion[] =
 inline constexpr char kSizedRefusal[] =
     "\" является размерным товаром. К сожалению, размерные товары не могут быть превращены в "
     "услуги";
+// The refusal of a good whose identifier several goods rows hold, after
+// "Товар \"" and the good's name.
+inline constexpr char kSeveralRowsRefusal[] =
+    "\" записан в базе данных несколько раз. К сожалению, такие товары не могут быть превращены "
+    "в услуги";
 // Start-up failures: the prefix, then the backend's message.
 inline constexpr char kConnectionFailed[] = "Не удалось соединиться с базой данных: ";
 inline constexpr char kGroupListFailed[] =
