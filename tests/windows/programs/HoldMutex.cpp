@@ -1,5 +1,6 @@
-// Holds a named mutex, as the shop program does while it runs, until its
-// standard input closes (the test ends it by closing the pipe or by pid).
+// Holds a named mutex, as the shop program does while it runs, until the
+// test ends it by pid. Once the mutex exists it makes the file "held" in its
+// working folder, which the test waits for.
 //   hold_mutex <name>
 #include <windows.h>
 
@@ -15,10 +16,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hold_mutex: CreateMutexA failed, error %lu\n", ::GetLastError());
         return 1;
     }
-    std::printf("held\n");
-    std::fflush(stdout);
-    while (std::getchar() != EOF) {
+    HANDLE held = ::CreateFileA("held", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "hold_mutex: cannot make the file \"held\"\n");
+        return 1;
     }
-    ::CloseHandle(mutex);
+    ::CloseHandle(held);
+    ::Sleep(INFINITE);
     return 0;
 }

@@ -189,6 +189,14 @@ bool CWineDesktop::Keys(const std::vector<std::string>& keys, std::string& error
 }
 
 bool CWineDesktop::Click(int x, int y, std::string& error) const {
+    return ClickTimes(x, y, 1, error);
+}
+
+bool CWineDesktop::DoubleClick(int x, int y, std::string& error) const {
+    return ClickTimes(x, y, 2, error);
+}
+
+bool CWineDesktop::ClickTimes(int x, int y, int times, std::string& error) const {
     std::string output;
     if (CChildProcess::Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)},
                            m_environment, output) != 0) {
@@ -196,7 +204,8 @@ bool CWineDesktop::Click(int x, int y, std::string& error) const {
         return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (CChildProcess::Run({"xdotool", "click", "1"}, m_environment, output) != 0) {
+    if (CChildProcess::Run({"xdotool", "click", "--repeat", std::to_string(times), "1"},
+                           m_environment, output) != 0) {
         error = "xdotool could not click";
         return false;
     }

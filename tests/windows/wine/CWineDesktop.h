@@ -28,6 +28,7 @@ public:
     // Moves the pointer, waits as a hand would, then clicks: a move and a
     // click in one go can lose the click.
     bool Click(int x, int y, std::string& error) const;
+    bool DoubleClick(int x, int y, std::string& error) const;
     // The screen's rectangle of that size and place; the whole screen when
     // `width` is 0.
     bool Screenshot(const std::string& path, std::string& error, int x = 0, int y = 0,
@@ -38,6 +39,7 @@ private:
     bool StartWindowManager(std::string& error);
     bool StartWineServer(std::string& error);
     bool MakeLocale(std::string& error);
+    bool ClickTimes(int x, int y, int times, std::string& error) const;
 
     CTempFolder m_folder;
     std::string m_display;
