@@ -154,8 +154,25 @@ void CWin32DialogWindow::OnCommand(int id, int code) {
         return;
     }
     if (code == BN_CLICKED) {
-        Dispatch([this, id] { m_dialog.OnCommand(id, kNotifyClicked); });
+        // Enter gives the default command even where a push button took the
+        // focus by a click (the dialog manager makes it the default button
+        // only when the focus comes by Tab); the focused button is meant.
+        int command = id == IDOK ? FocusedPushButtonOr(id) : id;
+        Dispatch([this, command] { m_dialog.OnCommand(command, kNotifyClicked); });
     }
+}
+
+int CWin32DialogWindow::FocusedPushButtonOr(int id) const {
+    HWND focus = ::GetFocus();
+    if (focus == nullptr || ::GetParent(focus) != m_window) {
+        return id;
+    }
+    wchar_t className[16] = {};
+    ::GetClassNameW(focus, className, 16);
+    LONG type = ::GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK;
+    bool pushButton = ::lstrcmpiW(className, L"Button") == 0 &&
+                      (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    return pushButton ? ::GetDlgCtrlID(focus) : id;
 }
 
 bool CWin32DialogWindow::OnSysCommand(WPARAM command) {

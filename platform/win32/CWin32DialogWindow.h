@@ -43,6 +43,8 @@ private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
     void OnCommand(int id, int code);
+    // The id of the push button that has the keyboard focus, else `id`.
+    int FocusedPushButtonOr(int id) const;
     bool OnSysCommand(WPARAM command);
     void OnMeasureItem(MEASUREITEMSTRUCT& item);
     bool OnPaintMinimized();

@@ -1,5 +1,7 @@
 #include "platform/win32/CWin32LongMessageBox.h"
 
+#include <algorithm>
+
 #include "platform/win32/CWin32TemplateWriter.h"
 #include "platform/win32/Win32Text.h"
 
@@ -72,9 +74,82 @@ void CWin32LongMessageBox::OnInitDialog(HWND window) {
                           reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_WARNING)), 0);
     HWND text = ::GetDlgItem(window, kTextId);
     ::SendMessageW(text, EM_SETLIMITTEXT, 0, 0);
-    ::SetWindowTextW(text, m_text.c_str());
+    ::SetWindowTextW(text, WrappedToFit(text).c_str());
     ::SetFocus(::GetDlgItem(window, m_buttons == kMessageBoxYesNo ? IDYES : IDOK));
     ::MessageBeep(MB_ICONWARNING);
+}
+
+// Breaks the text into lines as wide as the box, as the edit control would:
+// after the last blank that fits, or inside a word wider than a line. The
+// edit control itself measures a whole paragraph again for every line it
+// wraps, which takes minutes for a paragraph of a megabyte.
+std::wstring CWin32LongMessageBox::WrappedToFit(HWND edit) const {
+    RECT format = {};
+    ::SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    int width = format.right - format.left;
+    HDC dc = ::GetDC(edit);
+    HGDIOBJ oldFont =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    // Enough characters to fill a line, so that no line measures the rest.
+    std::size_t chunk = static_cast<std::size_t>(
+        2 * width / (metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 1) + 16);
+    std::wstring wrapped;
+    wrapped.reserve(m_text.size() + m_text.size() / 32);
+    std::size_t start = 0;
+    while (start < m_text.size()) {
+        std::size_t paragraphEnd = m_text.find(L"\r\n", start);
+        if (paragraphEnd == std::wstring::npos) {
+            paragraphEnd = m_text.size();
+        }
+        std::size_t line = start;
+        while (width > 0 && paragraphEnd - line > 0) {
+            std::size_t length = std::min(chunk, paragraphEnd - line);
+            INT fit = 0;
+            SIZE size = {};
+            ::GetTextExtentExPointW(dc, m_text.data() + line, static_cast<int>(length), width, &fit,
+                                    nullptr, &size);
+            std::size_t end = line + static_cast<std::size_t>(fit);
+            if (static_cast<std::size_t>(fit) == length && end == paragraphEnd) {
+                break;
+            }
+            if (static_cast<std::size_t>(fit) == length) {
+                chunk *= 2;  // a line of narrow letters
+                continue;
+            }
+            end = LineBreakBefore(line, end);
+            if (end == line) {
+                end = line + 1;  // not even one letter fits
+            }
+            wrapped.append(m_text, line, end - line);
+            wrapped += L"\r\n";
+            line = end;
+        }
+        wrapped.append(m_text, line, paragraphEnd - line);
+        if (paragraphEnd < m_text.size()) {
+            wrapped += L"\r\n";
+        }
+        start = paragraphEnd + 2;
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(edit, dc);
+    return wrapped;
+}
+
+// Where a line from `line` that fits up to `end` breaks: after its last
+// blank (a blank just past the edge stays at the line's end), or at the
+// edge inside a word that has none.
+std::size_t CWin32LongMessageBox::LineBreakBefore(std::size_t line, std::size_t end) const {
+    if (m_text[end] == L' ') {
+        return end + 1;
+    }
+    for (std::size_t i = end; i > line; --i) {
+        if (m_text[i - 1] == L' ') {
+            return i;
+        }
+    }
+    return end;
 }
 
 int CWin32LongMessageBox::AnswerOf(int command) const {

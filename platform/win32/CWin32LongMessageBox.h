@@ -20,6 +20,8 @@ public:
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND window);
+    std::wstring WrappedToFit(HWND edit) const;
+    std::size_t LineBreakBefore(std::size_t line, std::size_t end) const;
     int AnswerOf(int command) const;
 
     std::wstring m_caption;
