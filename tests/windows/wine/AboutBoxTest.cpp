@@ -65,10 +65,11 @@ TEST_F(WineScreenshot, OfTheMainWindowOverTheDemonstrationShop) {
     const CScreen::Window* main = screen.Find(CZolvandUnderWine::kMainTitle);
     ASSERT_NE(main, nullptr);
     std::string error;
-    // Wine's window rectangle holds openbox's frame.
-    ASSERT_TRUE(s_desktop->Screenshot(ZOLVAND_WINE_SCREENSHOT, error, main->Number("x"),
-                                      main->Number("y"), main->Number("width"),
-                                      main->Number("height")))
+    // openbox's frame is not quite Wine's window rectangle: a margin of the
+    // empty screen, which the screenshot trims.
+    ASSERT_TRUE(s_desktop->Screenshot(ZOLVAND_WINE_SCREENSHOT, error, main->Number("x") - 8,
+                                      main->Number("y") - 8, main->Number("width") + 16,
+                                      main->Number("height") + 16))
         << error;
     Keys({"Escape"});
     EXPECT_EQ(tool->WaitForExit(), 0);

@@ -222,7 +222,9 @@ bool CWineDesktop::Screenshot(const std::string& path, std::string& error, int x
     }
     arguments.push_back(path);
     std::string output;
-    if (CChildProcess::Run(arguments, m_environment, output) != 0) {
+    if (CChildProcess::Run(arguments, m_environment, output) != 0 ||
+        (width > 0 && CChildProcess::Run({"convert", path, "-trim", "+repage", path}, m_environment,
+                                         output) != 0)) {
         error = "import could not take the screenshot (Debian package imagemagick)";
         return false;
     }

@@ -29,8 +29,8 @@ public:
     // click in one go can lose the click.
     bool Click(int x, int y, std::string& error) const;
     bool DoubleClick(int x, int y, std::string& error) const;
-    // The screen's rectangle of that size and place; the whole screen when
-    // `width` is 0.
+    // The screen's rectangle of that size and place, less the empty (black)
+    // screen around what it shows; the whole screen when `width` is 0.
     bool Screenshot(const std::string& path, std::string& error, int x = 0, int y = 0,
                     int width = 0, int height = 0) const;
 
