@@ -59,14 +59,14 @@ bool CWineDesktop::Start(const std::string& prefix, std::string& error) {
         error = "no Wine prefix at \"" + prefix + "\" (the wine_prefix fixture makes it)";
         return false;
     }
-    if (!MakeLocale(error) || !StartDisplay(error)) {
+    if (!MakeLocale(prefix, error) || !StartDisplay(error)) {
         return false;
     }
     m_environment = InheritedEnvironment();
     for (const std::string& variable :
          {"DISPLAY=" + m_display, "WINEPREFIX=" + prefix, std::string("WINEDEBUG=-all"),
           std::string("WINEDLLOVERRIDES=mscoree,mshtml="), std::string("WINEARCH=win64"),
-          std::string("LC_ALL=ru_RU.UTF-8"), "LOCPATH=" + m_folder.File("locale")}) {
+          std::string("LC_ALL=ru_RU.UTF-8"), "LOCPATH=" + m_locale}) {
         m_environment.push_back(variable);
     }
     return StartWindowManager(error) && StartWineServer(error);
@@ -75,7 +75,13 @@ bool CWineDesktop::Start(const std::string& prefix, std::string& error) {
 // Wine takes its ANSI code page from the locale's name, but the character
 // set of Unix file names and arguments from the locale itself: without a
 // generated ru_RU.UTF-8 a Cyrillic folder cannot even be opened.
-bool CWineDesktop::MakeLocale(std::string& error) {
+bool CWineDesktop::MakeLocale(const std::string& prefix, std::string& error) {
+    // The prefix's own, made with it (tests/windows/wine-prefix).
+    if (::access((prefix + "/unix-locale/ru_RU.UTF-8").c_str(), R_OK) == 0) {
+        m_locale = prefix + "/unix-locale";
+        return true;
+    }
+    m_locale = m_folder.File("locale");
     std::error_code ignored;
     std::filesystem::create_directory(m_folder.File("locale"), ignored);
     std::string output;

@@ -38,11 +38,12 @@ private:
     bool StartDisplay(std::string& error);
     bool StartWindowManager(std::string& error);
     bool StartWineServer(std::string& error);
-    bool MakeLocale(std::string& error);
+    bool MakeLocale(const std::string& prefix, std::string& error);
     bool ClickTimes(int x, int y, int times, std::string& error) const;
 
     CTempFolder m_folder;
     std::string m_display;
+    std::string m_locale;
     std::vector<std::string> m_environment;
     CChildProcess m_xvfb;
     CChildProcess m_windowManager;
