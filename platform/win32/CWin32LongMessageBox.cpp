@@ -138,12 +138,10 @@ std::wstring CWin32LongMessageBox::WrappedToFit(HWND edit) const {
 }
 
 // Where a line from `line` that fits up to `end` breaks: after its last
-// blank (a blank just past the edge stays at the line's end), or at the
-// edge inside a word that has none.
+// blank that fits too (the edit control breaks a line whose blank goes past
+// the edge before that blank's word), or at the edge inside a word that has
+// none.
 std::size_t CWin32LongMessageBox::LineBreakBefore(std::size_t line, std::size_t end) const {
-    if (m_text[end] == L' ') {
-        return end + 1;
-    }
     for (std::size_t i = end; i > line; --i) {
         if (m_text[i - 1] == L' ') {
             return i;
