@@ -131,10 +131,12 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM parent) {
     std::wstring className = ClassOf(control);
     RECT rect = {};
     ::GetWindowRect(control, &rect);
-    std::printf("control\tid=%d\tclass=%s\tvisible=%d\tx=%ld\ty=%ld\twidth=%ld\theight=%ld",
-                ::GetDlgCtrlID(control), Escaped(className).c_str(),
-                ::IsWindowVisible(control) ? 1 : 0, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top);
+    LONG style = ::GetWindowLongW(control, GWL_STYLE);
+    std::printf(
+        "control\tid=%d\tclass=%s\tvisible=%d\ttabstop=%d\tx=%ld\ty=%ld\twidth=%ld\theight=%ld",
+        ::GetDlgCtrlID(control), Escaped(className).c_str(), ::IsWindowVisible(control) ? 1 : 0,
+        (style & WS_TABSTOP) != 0 ? 1 : 0, rect.left, rect.top, rect.right - rect.left,
+        rect.bottom - rect.top);
     if (className == L"ListBox" || className == L"ComboBox") {
         PrintListState(control, className);
     } else {
@@ -168,15 +170,19 @@ void PrintWindow(HWND window) {
     ::GetWindowRect(window, &rect);
     RECT client = {};
     ::GetClientRect(window, &client);
+    POINT clientOrigin = {0, 0};
+    ::ClientToScreen(window, &clientOrigin);
     std::printf(
         "window\tclass=%s\ttitle=%s\tenabled=%d\tminimized=%d\tactive=%d\tfocus=%d\tmenu=%d"
-        "\tx=%ld\ty=%ld\twidth=%ld\theight=%ld\tclientwidth=%ld\tclientheight=%ld\t"
+        "\tx=%ld\ty=%ld\twidth=%ld\theight=%ld\tclientx=%ld\tclienty=%ld\tclientwidth=%ld"
+        "\tclientheight=%ld\t"
         "screenwidth=%d\tscreenheight=%d\n",
         Escaped(ClassOf(window)).c_str(), Escaped(TextOf(window)).c_str(),
         ::IsWindowEnabled(window) ? 1 : 0, ::IsIconic(window) ? 1 : 0,
         thread.hwndActive == window ? 1 : 0, focus, thread.hwndMenuOwner != nullptr ? 1 : 0,
-        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, client.right,
-        client.bottom, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, clientOrigin.x,
+        clientOrigin.y, client.right, client.bottom, ::GetSystemMetrics(SM_CXSCREEN),
+        ::GetSystemMetrics(SM_CYSCREEN));
     ::EnumChildWindows(window, PrintControl, reinterpret_cast<LPARAM>(window));
 }
 
