@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         CShopDatabaseBuilder shop;
         shop.AddGood(70, "Alpha").AddGood(71, "Bosch").AddGood(72, "Bravo").AddGood(73, "Charlie");
+        shop.AddGood(74, "Чай").AddGood(75, "чайник");
         WriteShop(shop);
     }
 };
@@ -45,7 +46,7 @@ TEST_F(WineKeys, EnterOnAListOrTheClosedGroupListConvertsAndOnAButtonPressesIt) 
     EXPECT_EQ(screen.Find("Zolvand"), nullptr);
     Keys({"Escape"});
     EXPECT_EQ(tool->WaitForExit(), 0);
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM goods WHERE good_type=0"), "4");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM goods WHERE good_type=0"), "6");
 }
 
 TEST_F(WineKeys, ATypedLetterSelectsTheNextGoodThatBeginsWithIt) {
@@ -57,7 +58,10 @@ TEST_F(WineKeys, ATypedLetterSelectsTheNextGoodThatBeginsWithIt) {
         int selection;
     };
     // Round from the end to the start; a letter no good begins with changes nothing.
-    const Step steps[] = {{"b", 1}, {"B", 2}, {"b", 1}, {"c", 3}, {"z", 3}, {"a", 0}};
+    // A Cyrillic letter finds its name in either letter case.
+    const Step steps[] = {
+        {"b", 1}, {"B", 2}, {"b", 1}, {"c", 3}, {"z", 3}, {"Cyrillic_che", 4}, {"Cyrillic_CHE", 5},
+        {"a", 0}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);
         Keys({step.key});
@@ -103,7 +107,7 @@ TEST_P(WineKeysClose, EndsTheProgramWithoutAQuestionWhateverIsChosen) {
         Keys(GetParam().keys);
     }
     EXPECT_EQ(tool->WaitForExit(), 0) << tool->Read().Describe();
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM goods WHERE good_type=0"), "4");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM goods WHERE good_type=0"), "6");
 }
 
 const CloseCase kCloseCases[] = {
