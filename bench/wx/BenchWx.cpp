@@ -20,7 +20,6 @@
 
 #include <wx/app.h>
 #include <wx/eventfilter.h>
-#include <wx/generic/msgdlgg.h>
 #include <wx/init.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -34,6 +33,7 @@
 #include "platform/wx/CWxApplication.h"
 #include "platform/wx/CWxDialogHost.h"
 #include "platform/wx/CWxDialogWindow.h"
+#include "platform/wx/CWxMessageBox.h"
 #include "platform/wx/WxMessageBox.h"
 #include "tests/support/CTempFolder.h"
 #include "tools/demoshop/CShopDatabaseBuilder.h"
@@ -212,7 +212,7 @@ public:
     int FilterEvent(wxEvent& event) override {
         auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (event.GetEventType() == wxEVT_PAINT && box == nullptr && window != nullptr) {
-            box = dynamic_cast<wxGenericMessageDialog*>(wxGetTopLevelParent(window));
+            box = dynamic_cast<CWxMessageBox*>(wxGetTopLevelParent(window));
             if (box != nullptr) {
                 firstPaint = Clock::now();
             }
@@ -220,14 +220,14 @@ public:
         return Event_Skip;
     }
 
-    wxGenericMessageDialog* box = nullptr;
+    CWxMessageBox* box = nullptr;
     Clock::time_point firstPaint;
 };
 
 // Closes every message box of the real face that is open, as OK would.
 void EndMessageBoxes() {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+        auto* box = dynamic_cast<CWxMessageBox*>(window);
         if (box != nullptr && box->IsModal()) {
             box->EndModal(wxID_OK);
         }

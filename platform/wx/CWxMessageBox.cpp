@@ -51,6 +51,12 @@ std::wstring TextToWrap(const wxString& text) {
     return result;
 }
 
+// The theme's icon is looked up and scaled once; every box shows the same.
+const wxBitmap& WarningIcon() {
+    static const wxBitmap icon = wxArtProvider::GetMessageBoxIcon(wxICON_WARNING);
+    return icon;
+}
+
 CLineWrapper::Result WrapFor(wxWindow& window, const wxString& text, int width) {
     CWxCharWidths widths(window);
     CLineWrapper wrapper([&widths](wchar_t character) { return widths.Of(character); }, width);
@@ -65,9 +71,8 @@ CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wx
       m_text(text) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_textRow = new wxBoxSizer(wxHORIZONTAL);
-    m_textRow->Add(
-        new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetMessageBoxIcon(wxICON_WARNING)),
-        wxSizerFlags().Top().Border(wxRIGHT, kIconGap));
+    m_textRow->Add(new wxStaticBitmap(this, wxID_ANY, WarningIcon()),
+                   wxSizerFlags().Top().Border(wxRIGHT, kIconGap));
     top->Add(m_textRow, wxSizerFlags(1).Expand().Border(wxALL, kBorder));
     AddButtons(top, yesNo);
     SetSizer(top);
