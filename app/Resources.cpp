@@ -51,10 +51,8 @@ const CDialogTemplate kAboutDialog = {
     {
         {kStaticId, ControlKind::Icon, 14, 14, 21, 20, "128", kStyleNone},
         {kStaticId, ControlKind::Text, 42, 14, 114, 8, "Zolvand, версия 1.0", kStyleNoPrefix},
-        {kStaticId, ControlKind::Text, 42, 26, 114, 8, "Превращение товаров в услуги",
-         kStyleNone},
-        {1, ControlKind::PushButton, 113, 41, 50, 14, "ОК",
-         kStyleDefaultButton | kStyleTabStop},
+        {kStaticId, ControlKind::Text, 42, 26, 114, 8, "Превращение товаров в услуги", kStyleNone},
+        {1, ControlKind::PushButton, 113, 41, 50, 14, "ОК", kStyleDefaultButton | kStyleTabStop},
     },
 };
 
@@ -62,12 +60,18 @@ const CIconResource kMainIcon = {IDR_MAINFRAME, kZolvandIconPng, kZolvandIconPng
 
 }  // namespace
 
-const CDialogTemplate& MainDialogTemplate() { return kMainDialog; }
+const CDialogTemplate& MainDialogTemplate() {
+    return kMainDialog;
+}
 
-const CDialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
+const CDialogTemplate& AboutDialogTemplate() {
+    return kAboutDialog;
+}
 
 std::string LoadResourceString(int id) {
     return id == IDS_ABOUTBOX ? std::string("&О проекте Zolvand...") : std::string();
 }
 
-const CIconResource& MainIcon() { return kMainIcon; }
+const CIconResource& MainIcon() {
+    return kMainIcon;
+}

@@ -2,4 +2,6 @@
 
 CZolvandApp theApp;
 
-int main(int argc, char** argv) { return RunApplication(argc, argv); }
+int main(int argc, char** argv) {
+    return RunApplication(argc, argv);
+}

@@ -4,7 +4,9 @@ namespace {
 CApplication* g_instance = nullptr;
 }
 
-CApplication::CApplication() { g_instance = this; }
+CApplication::CApplication() {
+    g_instance = this;
+}
 
 CApplication::~CApplication() {
     if (g_instance == this) {
@@ -12,4 +14,6 @@ CApplication::~CApplication() {
     }
 }
 
-CApplication* CApplication::Instance() { return g_instance; }
+CApplication* CApplication::Instance() {
+    return g_instance;
+}

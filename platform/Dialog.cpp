@@ -14,9 +14,13 @@ CDialog::CDialog(IDialogHost& host, const CDialogTemplate& dialogTemplate)
 
 CDialog::~CDialog() = default;
 
-int CDialog::DoModal() { return m_host.RunModal(*this); }
+int CDialog::DoModal() {
+    return m_host.RunModal(*this);
+}
 
-void CDialog::EndDialog(int result) { m_host.EndModal(*this, result); }
+void CDialog::EndDialog(int result) {
+    m_host.EndModal(*this, result);
+}
 
 void CDialog::OnCommand(int id, int notification) {
     if (notification == kNotifyClicked && (id == kIdOk || id == kIdCancel)) {

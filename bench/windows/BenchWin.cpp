@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "tools/demoshop/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/windows/wine/CChildProcess.h"
 #include "tests/windows/wine/CWineDesktop.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 // The about box through the system menu, as a person opens it: Alt+Space,
 // the last entry, Enter; and the layout's screenshot for the README.
-#include "tools/demoshop/DemoShop.h"
 #include "tests/windows/wine/WineTest.h"
+#include "tools/demoshop/DemoShop.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/demoshop/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/windows/wine/CScreen.h"
 #include "tests/windows/wine/CWineDesktop.h"
 #include "tests/windows/wine/CZolvandUnderWine.h"
+#include "tools/demoshop/CShopDatabaseBuilder.h"
 
 // The ids of the main window's controls, as the dialog data gives them.
 enum WineControlId {
