@@ -1,0 +1,238 @@
+// The tool's window built for Windows, run under Wine in network mode against
+// the private Firebird server: the Windows build's own Firebird backend and
+// its run-time loading of fbclient.dll, with the test-only bridge DLL standing
+// in for the Windows client.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/firebird/FireBirdTestFixture.h"
+#include "tests/firebird/server/RunProcess.h"
+#include "tests/support/CShopDatabaseBuilder.h"
+#include "tests/support/CTempFolder.h"
+
+namespace {
+
+const char kConnectionFailed[] = "message Не удалось соединиться с базой данных: ";
+const char kConverted[] = "message Выбранные вами товары превращены в услуги";
+const char kClientMissing[] =
+    "Не найдена библиотека fbclient.dll: для работы с сервером Firebird она должна лежать рядом "
+    "с программой";
+const char kSyncQuestionStart[] = "question На этом компьютере настроена синхронизация";
+
+CShopDatabaseBuilder Shop() {
+    CShopDatabaseBuilder shop;
+    shop.AddGroup(1, "Напитки").AddGroup(2, "Бакалея");
+    shop.AddGood(1, "Чай зелёный", 1).Replicated();
+    shop.AddGood(2, "Кофе", 1).Replicated();
+    shop.AddGood(3, "Доставка").Replicated();
+    shop.AddGood(4, "Сахар", 2).Replicated();
+    shop.AddGood(5, "Кофе молотый").Sized();
+    for (int id = 1; id <= 5; ++id) {
+        shop.AddRemainders(id, 2).AddCrossCodes(id, 2).AddSynonyms(id, 2);
+    }
+    return shop;
+}
+
+// How the program folder is laid out and which account the tool uses.
+struct FolderSetup {
+    bool withClient = true;
+    std::string address;   // empty: the shared server
+    std::string password;  // empty: the server's own
+};
+
+std::vector<std::string> Lines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Only the lines the window's script prints: Wine may add its own.
+std::vector<std::string> ScriptLines(const std::string& output) {
+    static const char* const kPrefixes[] = {"message", "question", "groups",
+                                            "goods",   "chosen",   "cannot act out"};
+    std::vector<std::string> lines;
+    for (const std::string& line : Lines(output)) {
+        for (const char* prefix : kPrefixes) {
+            if (line.compare(0, std::string(prefix).size(), prefix) == 0) {
+                lines.push_back(line);
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+std::string SortedIds(const std::string& line) {
+    std::istringstream stream(line);
+    std::string word;
+    stream >> word;
+    std::vector<int> ids;
+    for (int id; stream >> id;) {
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    std::string sorted = word;
+    for (int id : ids) {
+        sorted += " " + std::to_string(id);
+    }
+    return sorted;
+}
+
+class NetworkModeUnderWineTest : public FireBirdTest {
+protected:
+    void OpenOn(const CShopDatabaseBuilder& shop) {
+        std::string error;
+        ASSERT_TRUE(shop.ApplyTo(m_database, CShopDatabaseBuilder::Dialect::Firebird, error))
+            << error;
+    }
+
+    // Lays out a program folder as `setup` says and runs the window's script
+    // there under Wine; the lines it printed.
+    std::vector<std::string> RunWindow(const std::vector<std::string>& script,
+                                       const FolderSetup& setup = FolderSetup()) {
+        const CTempFolder folder;
+        CFireBirdTestServer& server = SharedTestServer();
+        const std::string exe = folder.File("Zolvand.exe");
+        std::filesystem::copy_file(NETWORK_WINDOW_EXE, exe);
+        if (setup.withClient) {
+            std::filesystem::copy_file(FBCLIENT_BRIDGE, folder.File("fbclient.dll"));
+        }
+        const std::string address = setup.address.empty() ? server.Address() : setup.address;
+        folder.WriteFile("shop.ini", "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" +
+                                         address + "\r\n");
+        std::vector<std::string> command = {WINE_PREFIX_TOOL, "run", WINE_PREFIX, "wine", exe};
+        command.insert(command.end(), script.begin(), script.end());
+        const std::map<std::string, std::string> environment = {
+            {"ZOLVAND_FIREBIRD_USER", server.User()},
+            {"ZOLVAND_FIREBIRD_PASSWORD",
+             setup.password.empty() ? server.Password() : setup.password}};
+        std::string output;
+        std::string error;
+        EXPECT_TRUE(RunProcess(command, environment, output, error)) << error << "\n" << output;
+        return ScriptLines(output);
+    }
+
+    static std::string TypeAndReplication(int id) {
+        return CommittedScalar("SELECT good_type || \",\" || is_replicated FROM goods WHERE id=" +
+                               std::to_string(id));
+    }
+
+    static std::string SideRows(int id) {
+        const std::string good = std::to_string(id);
+        return CommittedScalar("SELECT (SELECT COUNT(*) FROM remainders WHERE good_id=" + good +
+                               ") || \",\" || (SELECT COUNT(*) FROM cross_codes WHERE good_id=" +
+                               good + ") || \",\" || (SELECT COUNT(*) FROM good_synonyms " +
+                               "WHERE good_id=" + good + ") FROM RDB$DATABASE");
+    }
+};
+
+TEST_F(NetworkModeUnderWineTest, ListsShowTheServersCatalogueInWindows1251) {
+    OpenOn(Shop());
+    const std::vector<std::string> lines = RunWindow({"groups", "goods", "group=1", "goods"});
+    ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("|1=Напитки"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("|2=Бакалея"), std::string::npos) << lines[0];
+    EXPECT_EQ(SortedIds(lines[1]), "goods 1 2 3 4 5");
+    EXPECT_EQ(SortedIds(lines[2]), "goods 1 2");
+}
+
+TEST_F(NetworkModeUnderWineTest, ConversionRewritesTheChosenGoodsOnTheServer) {
+    OpenOn(Shop());
+    const std::vector<std::string> lines =
+        RunWindow({"choose=3", "choose=1", "convert", "chosen", "goods"});
+    ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], kConverted);
+    EXPECT_EQ(lines[1], "chosen");
+    EXPECT_EQ(SortedIds(lines[2]), "goods 2 4 5");
+    for (int id : {1, 3}) {
+        EXPECT_EQ(TypeAndReplication(id), "1,0") << id;
+        EXPECT_EQ(SideRows(id), "0,0,0") << id;
+    }
+    EXPECT_EQ(TypeAndReplication(2), "0,1");
+    EXPECT_EQ(SideRows(2), "2,2,2");
+}
+
+TEST_F(NetworkModeUnderWineTest, RefusedGoodLeavesTheServerUnchanged) {
+    OpenOn(Shop());
+    const std::vector<std::string> lines = RunWindow({"choose=1", "choose=5", "convert", "chosen"});
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0],
+              "message Товар \"Кофе молотый\" является размерным товаром. К сожалению, размерные "
+              "товары не могут быть превращены в услуги");
+    EXPECT_EQ(lines[1], "chosen 1 5");
+    EXPECT_EQ(TypeAndReplication(1), "0,1");
+    EXPECT_EQ(SideRows(1), "2,2,2");
+}
+
+TEST_F(NetworkModeUnderWineTest, SynchronisedShopAsksFirst) {
+    struct Case {
+        const char* answer;
+        const char* message;
+        const char* typeAndReplication;
+    };
+    const Case cases[] = {
+        {"no", "message Прервано пользователем", "0,1"},
+        {"yes", kConverted, "1,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::string error;
+        ASSERT_TRUE(DropUserTables(m_database, error)) << error;
+        CShopDatabaseBuilder shop = Shop();
+        shop.SetSetting("DATABASE ID", "7").SetSetting("SYNCRO FOLDER", "C:\\Обмен");
+        OpenOn(shop);
+        const std::vector<std::string> lines = RunWindow({"choose=4", c.answer, "convert"});
+        ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].compare(0, sizeof kSyncQuestionStart - 1, kSyncQuestionStart), 0)
+            << lines[0];
+        EXPECT_EQ(lines[1], c.message);
+        EXPECT_EQ(TypeAndReplication(4), c.typeAndReplication);
+    }
+}
+
+// A connection that cannot be made shows one message and an empty window;
+// without fbclient.dll the message names the library and nothing else is tried.
+TEST_F(NetworkModeUnderWineTest, FailedConnectionShowsOneMessage) {
+    struct Case {
+        const char* name;
+        FolderSetup setup;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no fbclient.dll", {false, "", ""}, kClientMissing},
+        {"wrong password",
+         {true, "", "not-the-password"},
+         "Your user name and password are not defined. Ask your database administrator to set "
+         "up a Firebird login."},
+        {"nothing listening",
+         {true, "127.0.0.1/1", ""},
+         "Unable to complete network request to host \"127.0.0.1\".; Failed to establish a "
+         "connection."},
+    };
+    OpenOn(Shop());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = RunWindow({"groups", "goods", "convert"}, c.setup);
+        ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].compare(0, sizeof kConnectionFailed - 1, kConnectionFailed), 0)
+            << lines[0];
+        EXPECT_EQ(lines[0].substr(std::min(lines[0].size(), sizeof kConnectionFailed - 1)),
+                  c.reason);
+        EXPECT_EQ(lines[1], "groups");
+        EXPECT_EQ(lines[2], "goods");
+        EXPECT_EQ(lines[3], "message Нет связи с базой данных");
+    }
+}
+
+}  // namespace
