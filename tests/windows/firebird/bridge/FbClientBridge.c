@@ -13,8 +13,10 @@
 
 #define WINDOWS_CALL __attribute__((ms_abi))
 
-#define BRIDGE(name, parameters, arguments) \
-    ISC_STATUS WINDOWS_CALL bridge_##name parameters { return name arguments; }
+#define BRIDGE(name, parameters, arguments)            \
+    ISC_STATUS WINDOWS_CALL bridge_##name parameters { \
+        return name arguments;                         \
+    }
 
 BRIDGE(isc_attach_database,
        (ISC_STATUS * s, short l, const ISC_SCHAR* n, isc_db_handle* d, short pl,
@@ -27,8 +29,8 @@ BRIDGE(isc_rollback_transaction, (ISC_STATUS * s, isc_tr_handle* t), (s, t))
 BRIDGE(isc_dsql_allocate_statement, (ISC_STATUS * s, isc_db_handle* d, isc_stmt_handle* h),
        (s, d, h))
 BRIDGE(isc_dsql_prepare,
-       (ISC_STATUS * s, isc_tr_handle* t, isc_stmt_handle* h, unsigned short l,
-        const ISC_SCHAR* q, unsigned short d, XSQLDA* x),
+       (ISC_STATUS * s, isc_tr_handle* t, isc_stmt_handle* h, unsigned short l, const ISC_SCHAR* q,
+        unsigned short d, XSQLDA* x),
        (s, t, h, l, q, d, x))
 BRIDGE(isc_dsql_describe, (ISC_STATUS * s, isc_stmt_handle* h, unsigned short v, XSQLDA* x),
        (s, h, v, x))
