@@ -57,14 +57,14 @@ std::vector<std::string> Lines(const std::string& output) {
     return lines;
 }
 
-// Only the lines the window's script prints: Wine may add its own.
-std::vector<std::string> ScriptLines(const std::string& output) {
-    static const char* const kPrefixes[] = {"message", "question", "groups",
-                                            "goods",   "chosen",   "cannot act out"};
+// Only the lines that begin with one of `prefixes`: Wine and its tools may
+// print lines of their own.
+std::vector<std::string> LinesStartingWith(const std::string& output,
+                                           const std::vector<std::string>& prefixes) {
     std::vector<std::string> lines;
     for (const std::string& line : Lines(output)) {
-        for (const char* prefix : kPrefixes) {
-            if (line.compare(0, std::string(prefix).size(), prefix) == 0) {
+        for (const std::string& prefix : prefixes) {
+            if (line.compare(0, prefix.size(), prefix) == 0) {
                 lines.push_back(line);
                 break;
             }
@@ -101,10 +101,25 @@ protected:
     // there under Wine; the lines it printed.
     std::vector<std::string> RunWindow(const std::vector<std::string>& script,
                                        const FolderSetup& setup = FolderSetup()) {
+        return LinesStartingWith(
+            RunUnderWine(NETWORK_WINDOW_EXE, script, setup),
+            {"message", "question", "groups", "goods", "chosen", "cannot act out"});
+    }
+
+    // The backend alone, on the shared server's shop database.
+    std::vector<std::string> RunBackend(const std::vector<std::string>& script) {
+        std::vector<std::string> arguments = {SharedTestServer().ConnectionText()};
+        arguments.insert(arguments.end(), script.begin(), script.end());
+        return LinesStartingWith(RunUnderWine(BACKEND_SCRIPT_EXE, arguments, FolderSetup()),
+                                 {"open", "ok", "error", "row", "end", "cannot act out"});
+    }
+
+    std::string RunUnderWine(const std::string& program, const std::vector<std::string>& arguments,
+                             const FolderSetup& setup) {
         const CTempFolder folder;
         CFireBirdTestServer& server = SharedTestServer();
         const std::string exe = folder.File("Zolvand.exe");
-        std::filesystem::copy_file(NETWORK_WINDOW_EXE, exe);
+        std::filesystem::copy_file(program, exe);
         if (setup.withClient) {
             std::filesystem::copy_file(FBCLIENT_BRIDGE, folder.File("fbclient.dll"));
         }
@@ -112,7 +127,7 @@ protected:
         folder.WriteFile("shop.ini", "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" +
                                          address + "\r\n");
         std::vector<std::string> command = {WINE_PREFIX_TOOL, "run", WINE_PREFIX, "wine", exe};
-        command.insert(command.end(), script.begin(), script.end());
+        command.insert(command.end(), arguments.begin(), arguments.end());
         const std::map<std::string, std::string> environment = {
             {"ZOLVAND_FIREBIRD_USER", server.User()},
             {"ZOLVAND_FIREBIRD_PASSWORD",
@@ -120,7 +135,7 @@ protected:
         std::string output;
         std::string error;
         EXPECT_TRUE(RunProcess(command, environment, output, error)) << error << "\n" << output;
-        return ScriptLines(output);
+        return output;
     }
 
     static std::string TypeAndReplication(int id) {
@@ -199,6 +214,67 @@ TEST_F(NetworkModeUnderWineTest, SynchronisedShopAsksFirst) {
         EXPECT_EQ(lines[1], c.message);
         EXPECT_EQ(TypeAndReplication(4), c.typeAndReplication);
     }
+}
+
+// Every client call the backend makes, through the loader and the DLL: a BLOB
+// written in segments, a query of five columns described in a second step, a
+// BLOB read back, the transaction operations and the library's own messages.
+TEST_F(NetworkModeUnderWineTest, BackendReachesTheServerThroughFbclientDll) {
+    Run("CREATE TABLE notes (id INTEGER NOT NULL, name VARCHAR(40), amount DOUBLE PRECISION, "
+        "note BLOB SUB_TYPE 1, small SMALLINT)");
+    Run("INSERT INTO notes (id, name, amount, small) VALUES (1, 'Чай', 2.5, -1)");
+    std::string blob;
+    for (int i = 0; i < 3000; ++i) {
+        blob += static_cast<char>('a' + i % 26);
+    }
+    const std::vector<std::string> lines = RunBackend({
+        "blob=3000=UPDATE notes SET note=? WHERE id=1",
+        "query=SELECT id, name, amount, note, small FROM notes",
+        // The write transaction reads what others commit meanwhile; the
+        // default one keeps its snapshot.
+        "write",
+        "other=UPDATE notes SET amount=3 WHERE id=1",
+        "query=SELECT amount FROM notes",
+        "execute=UPDATE notes SET amount=7 WHERE id=1",
+        "rollback",
+        "begin",
+        "begin",
+        "other=UPDATE notes SET amount=4 WHERE id=1",
+        "query=SELECT amount FROM notes",
+        "commit",
+        "query=SELECT amount FROM notes",
+        "query=SELECT x FROM missing",
+        "commit",
+    });
+    const std::vector<std::string> expected = {
+        "open ok",
+        "ok",
+        "row 1|Чай|2.500000|" + blob + "|-1",
+        "end",
+        "ok",
+        "ok",
+        "row 3.000000",
+        "end",
+        "ok",
+        "ok",
+        "ok",
+        "error Transaction already started",
+        "ok",
+        "row 3.000000",
+        "end",
+        "ok",
+        "row 4.000000",
+        "end",
+        "error Dynamic SQL Error; SQL error code = -204; Table unknown; MISSING; At line 1, "
+        "column 15",
+        // A commit without a transaction: the library's own refusal.
+        "error invalid transaction handle (expecting explicit transaction start)",
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << testing::PrintToString(lines);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+    }
+    EXPECT_EQ(CommittedScalar("SELECT amount FROM notes"), "4.000000");
 }
 
 // A connection that cannot be made shows one message and an empty window;
