@@ -22,12 +22,47 @@ const char kClientMissing[] =
     "Не найдена библиотека fbclient.dll: для работы с сервером Firebird она должна лежать рядом "
     "с программой";
 
+struct LoadedClient {
+    HMODULE library;
+    // GetLastError of the failed load; 0 when loaded.
+    DWORD error;
+    // Why network mode cannot work without it, in the tool's words.
+    std::string failure;
+};
+
 // Only the application's folder and the system folders: a fbclient.dll in
-// the current folder or on PATH is not the one the shop program uses.
+// the current folder or on PATH is not the one the shop program uses. A
+// Windows without that search (7 before its update) loads it the old way.
+LoadedClient LoadClient() {
+    LoadedClient client = {
+        LoadLibraryExA(kClientLibrary, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS), 0, ""};
+    if (client.library == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {
+        client.library = LoadLibraryA(kClientLibrary);
+    }
+    if (client.library != nullptr) {
+        return client;
+    }
+    client.error = GetLastError();
+    if (client.error == ERROR_MOD_NOT_FOUND) {
+        client.failure = kClientMissing;
+    } else {
+        // Most often the 32-bit client of a 32-bit shop program: this program
+        // is 64-bit and can load only a 64-bit library.
+        client.failure =
+            "Не удалось загрузить библиотеку fbclient.dll (ошибка " + std::to_string(client.error) +
+            "): для работы с сервером Firebird рядом с программой должна лежать 64-разрядная "
+            "библиотека клиента Firebird";
+    }
+    return client;
+}
+
+const LoadedClient& Client() {
+    static const LoadedClient client = LoadClient();
+    return client;
+}
+
 HMODULE ClientLibrary() {
-    static const HMODULE library =
-        LoadLibraryExA(kClientLibrary, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    return library;
+    return Client().library;
 }
 
 const char* MissingFunctionText(const char* name) {
@@ -53,7 +88,8 @@ Function* ClientFunction(const char* name) {
 // A status vector of the loader's own: one interpreted text, which
 // InterpretOwnStatus gives back even when the library is not there.
 ISC_STATUS FailWithoutClient(ISC_STATUS* status, const char* name) {
-    const char* text = ClientLibrary() == nullptr ? kClientMissing : MissingFunctionText(name);
+    const char* text =
+        ClientLibrary() == nullptr ? Client().failure.c_str() : MissingFunctionText(name);
     status[0] = isc_arg_gds;
     status[1] = isc_unavailable;
     status[2] = isc_arg_interpreted;

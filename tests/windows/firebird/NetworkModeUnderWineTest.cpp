@@ -13,6 +13,7 @@
 #include "tests/firebird/server/RunProcess.h"
 #include "tests/support/CShopDatabaseBuilder.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ CShopDatabaseBuilder Shop() {
 
 // How the program folder is laid out and which account the tool uses.
 struct FolderSetup {
-    bool withClient = true;
+    enum class Client { Bridge, None, Text, Unrelated };
+    Client client = Client::Bridge;
     std::string address;   // empty: the shared server
     std::string password;  // empty: the server's own
 };
@@ -120,9 +122,7 @@ protected:
         CFireBirdTestServer& server = SharedTestServer();
         const std::string exe = folder.File("Zolvand.exe");
         std::filesystem::copy_file(program, exe);
-        if (setup.withClient) {
-            std::filesystem::copy_file(FBCLIENT_BRIDGE, folder.File("fbclient.dll"));
-        }
+        PlaceClient(setup.client, folder.File("fbclient.dll"));
         const std::string address = setup.address.empty() ? server.Address() : setup.address;
         folder.WriteFile("shop.ini", "[General]\r\nNETWORK MODE=1\r\nFIREBIRD SERVER ADDRESS=" +
                                          address + "\r\n");
@@ -136,6 +136,24 @@ protected:
         std::string error;
         EXPECT_TRUE(RunProcess(command, environment, output, error)) << error << "\n" << output;
         return output;
+    }
+
+    static void PlaceClient(FolderSetup::Client client, const std::string& path) {
+        switch (client) {
+            case FolderSetup::Client::Bridge:
+                std::filesystem::copy_file(FBCLIENT_BRIDGE, path);
+                break;
+            case FolderSetup::Client::None:
+                break;
+            case FolderSetup::Client::Text:
+                ASSERT_TRUE(WriteFileBytes(path, "not a library\r\n"));
+                break;
+            case FolderSetup::Client::Unrelated:
+                // A real library, but not the Firebird client.
+                std::filesystem::copy_file(
+                    std::string(WINE_PREFIX) + "/drive_c/windows/system32/version.dll", path);
+                break;
+        }
     }
 
     static std::string TypeAndReplication(int id) {
@@ -286,13 +304,21 @@ TEST_F(NetworkModeUnderWineTest, FailedConnectionShowsOneMessage) {
         std::string reason;
     };
     const Case cases[] = {
-        {"no fbclient.dll", {false, "", ""}, kClientMissing},
+        {"no fbclient.dll", {FolderSetup::Client::None, "", ""}, kClientMissing},
+        {"fbclient.dll that is no library",
+         {FolderSetup::Client::Text, "", ""},
+         "Не удалось загрузить библиотеку fbclient.dll (ошибка 193): для работы с сервером "
+         "Firebird рядом с программой должна лежать 64-разрядная библиотека клиента Firebird"},
+        {"fbclient.dll of another library",
+         {FolderSetup::Client::Unrelated, "", ""},
+         "В библиотеке fbclient.dll нет функции isc_attach_database, без которой программа не "
+         "может работать с сервером Firebird"},
         {"wrong password",
-         {true, "", "not-the-password"},
+         {FolderSetup::Client::Bridge, "", "not-the-password"},
          "Your user name and password are not defined. Ask your database administrator to set "
          "up a Firebird login."},
         {"nothing listening",
-         {true, "127.0.0.1/1", ""},
+         {FolderSetup::Client::Bridge, "127.0.0.1/1", ""},
          "Unable to complete network request to host \"127.0.0.1\".; Failed to establish a "
          "connection."},
     };
