@@ -44,8 +44,21 @@ std::string ConversionStatements(int id) {
            "; DELETE FROM good_synonyms WHERE good_id=" + good + ";";
 }
 
+// The copy is flushed to the disk before the run: otherwise the run's commit
+// also writes the whole copied file, more so the sooner it starts after the
+// copy, which would favour whichever run sets up longer first.
 bool FreshCopy(const std::string& from, const std::string& to) {
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+    if (CopyFileA(from.c_str(), to.c_str(), FALSE) == 0) {
+        return false;
+    }
+    const HANDLE file = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return flushed;
 }
 
 // One run by the main window; its seconds, or a negative value on failure.
@@ -119,11 +132,32 @@ bool PassesChecks(sqlite3* database, int id) {
     return true;
 }
 
-// The same work as the window's run, straight through the library.
+// Every row of the statement, read and dropped.
+bool ReadAllRows(sqlite3* database, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        sqlite3_column_text(statement, 1);
+    }
+    sqlite3_finalize(statement);
+    return result == SQLITE_DONE;
+}
+
+// The same work as the window's run, straight through the library. Before
+// the clock starts it reads the lists the window reads at its start, so that
+// both connections begin with the same pages in their caches.
 double RunPlain(const std::string& path, const std::vector<int>& ids) {
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+                        nullptr) != SQLITE_OK ||
+        !ReadAllRows(database,
+                     "SELECT id, name FROM good_groups WHERE is_deleted=0 ORDER BY name") ||
+        !ReadAllRows(
+            database,
+            "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name")) {
         sqlite3_close(database);
         return -1;
     }
