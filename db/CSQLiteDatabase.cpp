@@ -4,6 +4,10 @@
 
 #include "db/CSQLiteRecordset.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 const char kNotConnected[] = "Not connected to the database";
@@ -13,6 +17,31 @@ std::string TakeLibraryMessage(char* message) {
     sqlite3_free(message);
     return text;
 }
+
+// SQLite takes file names in UTF-8 on every system. On Windows the program's
+// paths are in the ANSI code page (they come from GetModuleFileNameA), so a
+// folder named in Cyrillic would name another file unless converted.
+#ifdef _WIN32
+std::string LibraryFileName(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    int size = static_cast<int>(path.size());
+    int wideLength = ::MultiByteToWideChar(CP_ACP, 0, path.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, path.data(), size, &wide[0], wideLength);
+    int utf8Length =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], utf8Length, nullptr,
+                          nullptr);
+    return utf8;
+}
+#else
+std::string LibraryFileName(const std::string& path) {
+    return path;
+}
+#endif
 
 }  // namespace
 
@@ -99,8 +128,8 @@ bool CSQLiteDatabase::Open(const std::string& database, const std::string& /*use
                            const std::string& /*password*/, std::string& error) {
     Close();
     sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(database.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(LibraryFileName(database).c_str(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         if (handle != nullptr) {
             sqlite3_close(handle);
         }
