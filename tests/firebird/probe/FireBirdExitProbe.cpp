@@ -2,7 +2,7 @@
 // MODE "attached": leave the connection attached; "transaction": leave a
 // transaction with a written row open too; "stopped-server": as
 // "transaction", then stop the server (SIGTERM to SERVER_PID, wait until
-// SERVER_PORT refuses) and try one more query. The connection object is
+// that process has ended and SERVER_PORT refuses) and try one more query. The connection object is
 // destroyed at exit, as the window destroys its own.
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,12 +20,33 @@
 
 namespace {
 
+const auto kServerEndTimeout = std::chrono::seconds(60);
+
+// The server is the test's child, not ours, so it cannot be waited for: it
+// has ended once /proc no longer shows it or shows it as a zombie that its
+// parent has yet to reap. A closed port alone comes before the server has
+// dropped its attachments.
+bool ProcessHasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!stat || !std::getline(stat, line)) {
+        return true;
+    }
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
+        return false;
+    }
+    const char state = line[nameEnd + 2];
+    return state == 'Z' || state == 'X';
+}
+
 bool StopServer(pid_t pid, int port) {
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-        if (!PortAcceptsConnections(port)) {
-            // The port closes before the server has dropped every attachment.
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (kill(pid, SIGTERM) != 0) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kServerEndTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ProcessHasEnded(pid) && !PortAcceptsConnections(port)) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
