@@ -37,7 +37,9 @@ bool CZolvandUnderWine::Start(std::string& error) {
         error = std::string("cannot copy ") + ZOLVAND_WINDOWS_EXE + ": " + failed.message();
         return false;
     }
-    if (!m_process.Start({"wine", m_folder + "/Zolvand.exe"}, m_desktop.Environment(), m_folder)) {
+    std::vector<std::string> environment = m_desktop.Environment();
+    environment.insert(environment.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
+    if (!m_process.Start({"wine", m_folder + "/Zolvand.exe"}, environment, m_folder)) {
         error = "wine could not be started (Debian packages wine, wine64)";
         return false;
     }

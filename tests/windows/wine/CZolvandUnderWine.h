@@ -20,6 +20,9 @@ public:
     CZolvandUnderWine(const CWineDesktop& desktop, const std::string& folder);
     ~CZolvandUnderWine();
 
+    // "NAME=VALUE" for this program only, beside the desktop's environment;
+    // before Start.
+    void AddEnvironment(const std::string& variable) { m_extraEnvironment.push_back(variable); }
     bool Start(std::string& error);
     CScreen Read() const;
     // Reads the screen until `condition` holds; false, with the last screen,
@@ -38,6 +41,7 @@ public:
 private:
     const CWineDesktop& m_desktop;
     std::string m_folder;
+    std::vector<std::string> m_extraEnvironment;
     CChildProcess m_process;
 };
 
