@@ -100,10 +100,6 @@ const BestFit kBestFit[] = {
     {0xFF5A, 0x7A}, {0xFF5B, 0x7B}, {0xFF5C, 0x7C}, {0xFF5D, 0x7D}, {0xFF5E, 0x7E},
 };
 
-char16_t ToUtf16(unsigned char byte) {
-    return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
-}
-
 // The exact characters first; else the best fit; else '?'.
 char ToWindows1251(char16_t character) {
     if (character < 0x80) {
@@ -124,11 +120,15 @@ char ToWindows1251(char16_t character) {
 
 }  // namespace
 
+char16_t Windows1251ByteToUtf16(unsigned char byte) {
+    return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
+}
+
 std::u16string Windows1251ToUtf16(std::string_view text) {
     std::u16string result;
     result.reserve(text.size());
     for (char byte : text) {
-        result += ToUtf16(static_cast<unsigned char>(byte));
+        result += Windows1251ByteToUtf16(static_cast<unsigned char>(byte));
     }
     return result;
 }

@@ -9,5 +9,6 @@
 // way back takes the system's best fit (Latin letters with marks lose them,
 // fullwidth forms become ASCII) and '?' for every other character, each
 // surrogate included.
+char16_t Windows1251ByteToUtf16(unsigned char byte);
 std::u16string Windows1251ToUtf16(std::string_view text);
 std::string Utf16ToWindows1251(std::u16string_view text);
