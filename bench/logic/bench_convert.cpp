@@ -15,6 +15,7 @@
 #include "bench/BenchTiming.h"
 #include "bench/support/CScaleShop.h"
 #include "bench/support/PlainConversionRun.h"
+#include "bench/support/RealisticShop.h"
 #include "platform/memory/CMemoryDialogHost.h"
 #include "tests/support/CTempFolder.h"
 #include "tools/demoshop/CShopDatabaseBuilder.h"
@@ -26,35 +27,6 @@ constexpr int kRepeats = 5;
 constexpr int kScaleChosen = 1000;
 constexpr int kSmallCatalogue = 2000;
 constexpr int kLargeCatalogue = 100000;
-
-// Every good with stock in three stores, two cross codes and two synonyms;
-// every tenth one barred somehow, none of which the runs choose.
-CShopDatabaseBuilder RealisticShop() {
-    CShopDatabaseBuilder shop;
-    shop.AddGroup(1, "Бакалея").AddGroup(2, "Напитки");
-    shop.SetSetting("DATABASE ID", "").SetSetting("SYNCRO FOLDER", "");
-    for (int id = 1; id <= kGoods; ++id) {
-        shop.AddGood(id, "Товар " + std::to_string(id), 1 + id % 2);
-        shop.AddRemainders(id, 3).AddCrossCodes(id, 2).AddSynonyms(id, 2);
-        if (id % 10 == 0) {
-            switch (id / 10 % 4) {
-                case 0:
-                    shop.AddScaleGood(id);
-                    break;
-                case 1:
-                    shop.AddProductionItem(id);
-                    break;
-                case 2:
-                    shop.AddInventory(id);
-                    break;
-                default:
-                    shop.AddSetItem(id - 1, id);
-                    break;
-            }
-        }
-    }
-    return shop;
-}
 
 // The goods a run converts: n identifiers spread over the catalogue, none a
 // multiple of ten.
@@ -162,7 +134,7 @@ int main() {
     const std::string original = folder + "/original.db";
     const std::string shopFile = folder + "/shop.db";
     std::string error;
-    if (!RealisticShop().WriteSQLiteFile(original, error)) {
+    if (!RealisticShop(kGoods).WriteSQLiteFile(original, error)) {
         std::fprintf(stderr, "cannot make the shop: %s\n", error.c_str());
         return 1;
     }

@@ -7,41 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/RealisticShop.h"
 #include "tests/support/CTempFolder.h"
 #include "tools/demoshop/CShopDatabaseBuilder.h"
 
 namespace {
 
 constexpr int kGoods = 20000;
-
-// Every good with stock in three stores, two cross codes and two synonyms;
-// every tenth one barred somehow, none of which the runs choose.
-CShopDatabaseBuilder RealisticShop() {
-    CShopDatabaseBuilder shop;
-    shop.AddGroup(1, "Бакалея").AddGroup(2, "Напитки");
-    shop.SetSetting("DATABASE ID", "").SetSetting("SYNCRO FOLDER", "");
-    for (int id = 1; id <= kGoods; ++id) {
-        shop.AddGood(id, "Товар " + std::to_string(id), 1 + id % 2);
-        shop.AddRemainders(id, 3).AddCrossCodes(id, 2).AddSynonyms(id, 2);
-        if (id % 10 == 0) {
-            switch (id / 10 % 4) {
-                case 0:
-                    shop.AddScaleGood(id);
-                    break;
-                case 1:
-                    shop.AddProductionItem(id);
-                    break;
-                case 2:
-                    shop.AddInventory(id);
-                    break;
-                default:
-                    shop.AddSetItem(id - 1, id);
-                    break;
-            }
-        }
-    }
-    return shop;
-}
 
 // The same file as Wine's drive Z: names it.
 std::string WindowsPath(const std::string& path) {
@@ -75,7 +47,7 @@ int main() {
     const std::string work = temp.File("work");
     const std::string prefix = temp.File("wine-prefix");
     std::string error;
-    if (!RealisticShop().WriteSQLiteFile(original, error)) {
+    if (!RealisticShop(kGoods).WriteSQLiteFile(original, error)) {
         std::fprintf(stderr, "cannot make the shop: %s\n", error.c_str());
         return 1;
     }
