@@ -24,7 +24,8 @@ private:
     void AddButtons(wxBoxSizer* sizer, bool yesNo);
     bool ShowAsLabel(const wxRect& workArea);
     void ShowInScrollArea(const wxRect& workArea);
-    void PlaceWithin(const wxRect& workArea);
+    void FitToContents(const wxRect& workArea);
+    void PlaceWithin(const wxWindow* parent, const wxRect& workArea);
     void OnInitDialog(wxInitDialogEvent& event);
     void OnButton(wxCommandEvent& event);
 
