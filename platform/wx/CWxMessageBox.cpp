@@ -94,6 +94,7 @@ CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wx
     PlaceWithin(parent, workArea);
     Bind(wxEVT_BUTTON, &CWxMessageBox::OnButton, this);
     Bind(wxEVT_INIT_DIALOG, &CWxMessageBox::OnInitDialog, this);
+    Bind(wxEVT_ACTIVATE, &CWxMessageBox::OnActivate, this);
 }
 
 void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
@@ -187,6 +188,16 @@ void CWxMessageBox::OnInitDialog(wxInitDialogEvent& event) {
     // Enter answers with the default button, as on Windows, also when the
     // text area would come first.
     m_defaultButton->SetFocus();
+    event.Skip();
+}
+
+void CWxMessageBox::OnActivate(wxActivateEvent& event) {
+    // Painted at once when it takes the focus: the toolkit would first
+    // repaint the window it took the focus from, as long again.
+    if (event.GetActive() && !m_paintedOnActivation) {
+        m_paintedOnActivation = true;
+        Update();
+    }
     event.Skip();
 }
 

@@ -27,10 +27,12 @@ private:
     void FitToContents(const wxRect& workArea);
     void PlaceWithin(const wxWindow* parent, const wxRect& workArea);
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnActivate(wxActivateEvent& event);
     void OnButton(wxCommandEvent& event);
 
     wxString m_text;
     wxBoxSizer* m_textRow = nullptr;
     wxWindow* m_textWindow = nullptr;
     wxWindow* m_defaultButton = nullptr;
+    bool m_paintedOnActivation = false;
 };
