@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-CLineWrapper::CLineWrapper(CharWidth charWidth, double maxWidth)
-    : m_charWidth(std::move(charWidth)), m_maxWidth(maxWidth) {}
+CLineWrapper::CLineWrapper(CharWidth charWidth, double maxWidth, TextWidth textWidth)
+    : m_charWidth(std::move(charWidth)), m_maxWidth(maxWidth), m_textWidth(std::move(textWidth)) {}
 
 CLineWrapper::Result CLineWrapper::Wrap(const std::wstring& text) const {
     Result result;
@@ -23,6 +23,9 @@ CLineWrapper::Result CLineWrapper::Wrap(const std::wstring& text) const {
 
 void CLineWrapper::WrapParagraph(const std::wstring& text, std::size_t begin, std::size_t end,
                                  Result& result) const {
+    if (FitsWhole(text, begin, end, result)) {
+        return;
+    }
     // The width up to the end of the line's last word, and of the blanks
     // after it: blanks only count once a word follows them.
     double lineWidth = 0;
@@ -83,4 +86,23 @@ std::size_t CLineWrapper::CharsThatFit(const std::wstring& text, std::size_t beg
         ++count;
     }
     return count;
+}
+
+bool CLineWrapper::FitsWhole(const std::wstring& text, std::size_t begin, std::size_t end,
+                             Result& result) const {
+    // Only a text shorter than a line has pixels is measured by paragraphs:
+    // each measure lays its run out, which a megabyte of text, or of line
+    // feeds, must never come to. Every character drawn is a pixel wide at
+    // least, so a longer paragraph would not fit anyway.
+    if (!m_textWidth || static_cast<double>(text.size()) > m_maxWidth) {
+        return false;
+    }
+    double width = begin == end ? 0 : m_textWidth(text.substr(begin, end - begin));
+    if (width > m_maxWidth) {
+        return false;
+    }
+    result.text.append(text, begin, end - begin);
+    ++result.lineCount;
+    result.widestLine = std::max(result.widestLine, width);
+    return true;
 }

@@ -9,10 +9,14 @@
 // word only where the word alone is wider than a line. Nothing is dropped:
 // the wrapped text is the text with line feeds put in, so a line's trailing
 // blanks stay (and count for no width). Widths come from one character at a
-// time, which keeps a text of a megabyte to a single pass.
+// time, which keeps a text of a megabyte to a single pass; the paragraphs of
+// a short text can be measured whole first, and one that fits needs no
+// character of it measured.
 class CLineWrapper {
 public:
     using CharWidth = std::function<double(wchar_t)>;
+    // The width of a run of text as it is drawn.
+    using TextWidth = std::function<double(const std::wstring&)>;
 
     struct Result {
         std::wstring text;
@@ -20,7 +24,7 @@ public:
         double widestLine = 0;
     };
 
-    CLineWrapper(CharWidth charWidth, double maxWidth);
+    CLineWrapper(CharWidth charWidth, double maxWidth, TextWidth textWidth = nullptr);
 
     // `text` holds line feeds as its only line breaks.
     Result Wrap(const std::wstring& text) const;
@@ -30,8 +34,11 @@ private:
                        Result& result) const;
     double WidthOf(const std::wstring& text, std::size_t begin, std::size_t end) const;
     std::size_t CharsThatFit(const std::wstring& text, std::size_t begin, std::size_t end) const;
+    bool FitsWhole(const std::wstring& text, std::size_t begin, std::size_t end,
+                   Result& result) const;
     static void EndLine(double width, Result& result);
 
     CharWidth m_charWidth;
     double m_maxWidth;
+    TextWidth m_textWidth;
 };

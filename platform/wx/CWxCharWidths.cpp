@@ -23,3 +23,7 @@ double CWxCharWidths::Of(wchar_t character) {
     m_widths.emplace(character, width);
     return width;
 }
+
+double CWxCharWidths::OfText(const std::wstring& text) const {
+    return m_window.GetTextExtent(wxString(text)).x;
+}

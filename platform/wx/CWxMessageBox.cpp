@@ -29,8 +29,18 @@ const int kHeightPercent = 90;
 const int kScrollAreaPadding = 16;
 const int kScrollAreaMinLines = 3;
 
+// The box is created at this size and then given its own from its contents:
+// a default size would be read from the screen, a round trip to the X
+// server for nothing.
+const wxSize kFirstSize(400, 250);
+
+// The display is found from the parent's place, which the toolkit knows,
+// not from its window, which it would ask the X server about; the work area
+// itself is asked for once, and every size and place below comes from it.
 wxRect WorkAreaOf(const wxWindow* parent) {
-    int index = parent == nullptr ? wxNOT_FOUND : wxDisplay::GetFromWindow(parent);
+    int index = parent == nullptr ? wxNOT_FOUND
+                                  : wxDisplay::GetFromPoint(parent->GetScreenRect().GetPosition() +
+                                                            parent->GetSize() / 2);
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }
 
@@ -59,7 +69,8 @@ const wxBitmap& WarningIcon() {
 
 CLineWrapper::Result WrapFor(wxWindow& window, const wxString& text, int width) {
     CWxCharWidths widths(window);
-    CLineWrapper wrapper([&widths](wchar_t character) { return widths.Of(character); }, width);
+    CLineWrapper wrapper([&widths](wchar_t character) { return widths.Of(character); }, width,
+                         [&widths](const std::wstring& run) { return widths.OfText(run); });
     return wrapper.Wrap(TextToWrap(text));
 }
 
@@ -67,7 +78,7 @@ CLineWrapper::Result WrapFor(wxWindow& window, const wxString& text, int width) 
 
 CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wxString& text,
                              bool yesNo)
-    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, kFirstSize, wxDEFAULT_DIALOG_STYLE),
       m_text(text) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_textRow = new wxBoxSizer(wxHORIZONTAL);
@@ -80,9 +91,10 @@ CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wx
     if (!ShowAsLabel(workArea)) {
         ShowInScrollArea(workArea);
     }
-    PlaceWithin(workArea);
+    PlaceWithin(parent, workArea);
     Bind(wxEVT_BUTTON, &CWxMessageBox::OnButton, this);
     Bind(wxEVT_INIT_DIALOG, &CWxMessageBox::OnInitDialog, this);
+    Bind(wxEVT_ACTIVATE, &CWxMessageBox::OnActivate, this);
 }
 
 void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
@@ -118,7 +130,7 @@ bool CWxMessageBox::ShowAsLabel(const wxRect& workArea) {
     }
     label->SetLabelText(wxString(wrapped.text));
     m_textRow->Add(label, wxSizerFlags(1));
-    GetSizer()->SetSizeHints(this);
+    FitToContents(workArea);
     wxSize size = GetSize();
     if (size.y > MaxBoxHeight(workArea) || size.x > workArea.width) {
         m_textRow->Detach(label);
@@ -137,12 +149,12 @@ void CWxMessageBox::ShowInScrollArea(const wxRect& workArea) {
     int lineHeight = area->GetCharHeight();
     area->SetMinSize(wxSize(MaxTextWidth(workArea), lineHeight * kScrollAreaMinLines));
     m_textRow->Add(area, wxSizerFlags(1).Expand());
-    GetSizer()->SetSizeHints(this);
     // The rest of the box's height goes to the area.
-    int room = MaxBoxHeight(workArea) - (GetSize().y - area->GetMinSize().y);
+    int rest = ClientToWindowSize(GetSizer()->GetMinSize()).y - area->GetMinSize().y;
+    int room = MaxBoxHeight(workArea) - rest;
     area->SetMinSize(
         wxSize(MaxTextWidth(workArea), std::max(room, lineHeight * kScrollAreaMinLines)));
-    GetSizer()->SetSizeHints(this);
+    FitToContents(workArea);
     // Wrapped here, one pass: GTK lays out a paragraph of a megabyte in
     // seconds, lines of a screen's width at once.
     area->ChangeValue(wxString(WrapFor(*area, m_text, textWidth).text));
@@ -150,9 +162,23 @@ void CWxMessageBox::ShowInScrollArea(const wxRect& workArea) {
     m_textWindow = area;
 }
 
-void CWxMessageBox::PlaceWithin(const wxRect& workArea) {
-    Centre(wxBOTH);
-    wxRect box = GetRect();
+void CWxMessageBox::FitToContents(const wxRect& workArea) {
+    // What SetSizeHints does, with the work area known already: wx would ask
+    // the X server for it now and, on GTK, again when the box is shown.
+    wxSize size = GetSizer()->GetMinSize();
+    size.DecTo(WindowToClientSize(workArea.GetSize()));
+    SetMinClientSize(size);
+    SetClientSize(size);
+}
+
+void CWxMessageBox::PlaceWithin(const wxWindow* parent, const wxRect& workArea) {
+    // Centred over the parent, as Centre would, and moved into the work area
+    // as little as it takes.
+    wxRect over = parent == nullptr ? workArea : parent->GetScreenRect();
+    if (!over.Intersects(workArea)) {
+        over = workArea;
+    }
+    wxRect box = GetRect().CentreIn(over);
     int x = std::max(workArea.x, std::min(box.x, workArea.GetRight() + 1 - box.width));
     int y = std::max(workArea.y, std::min(box.y, workArea.GetBottom() + 1 - box.height));
     Move(x, y);
@@ -162,6 +188,16 @@ void CWxMessageBox::OnInitDialog(wxInitDialogEvent& event) {
     // Enter answers with the default button, as on Windows, also when the
     // text area would come first.
     m_defaultButton->SetFocus();
+    event.Skip();
+}
+
+void CWxMessageBox::OnActivate(wxActivateEvent& event) {
+    // Painted at once when it takes the focus: the toolkit would first
+    // repaint the window it took the focus from, as long again.
+    if (event.GetActive() && !m_paintedOnActivation) {
+        m_paintedOnActivation = true;
+        Update();
+    }
     event.Skip();
 }
 

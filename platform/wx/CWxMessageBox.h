@@ -24,12 +24,15 @@ private:
     void AddButtons(wxBoxSizer* sizer, bool yesNo);
     bool ShowAsLabel(const wxRect& workArea);
     void ShowInScrollArea(const wxRect& workArea);
-    void PlaceWithin(const wxRect& workArea);
+    void FitToContents(const wxRect& workArea);
+    void PlaceWithin(const wxWindow* parent, const wxRect& workArea);
     void OnInitDialog(wxInitDialogEvent& event);
+    void OnActivate(wxActivateEvent& event);
     void OnButton(wxCommandEvent& event);
 
     wxString m_text;
     wxBoxSizer* m_textRow = nullptr;
     wxWindow* m_textWindow = nullptr;
     wxWindow* m_defaultButton = nullptr;
+    bool m_paintedOnActivation = false;
 };

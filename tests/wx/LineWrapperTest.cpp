@@ -70,3 +70,59 @@ TEST(LineWrapperWide, GivesACharacterWiderThanALineALineOfItsOwn) {
     EXPECT_EQ(result.text, L"W\nW \na");
     EXPECT_EQ(result.lineCount, 3u);
 }
+
+namespace {
+
+// Characters twice as wide as above, lines of at most 20: a paragraph laid
+// out whole draws "ab" one narrower than its characters add up to, as a
+// kerned pair does.
+double TwoUnits(wchar_t character) {
+    return 2 * Units(character);
+}
+
+double DrawnWidth(const std::wstring& run) {
+    double width = 0;
+    for (wchar_t character : run) {
+        width += TwoUnits(character);
+    }
+    for (std::size_t at = run.find(L"ab"); at != std::wstring::npos; at = run.find(L"ab", at + 1)) {
+        width -= 1;
+    }
+    return width;
+}
+
+class LineWrapperWholeTest : public ::testing::TestWithParam<WrapCase> {};
+
+}  // namespace
+
+TEST_P(LineWrapperWholeTest, KeepsAParagraphThatFitsAsDrawnAndBreaksTheRestByCharacters) {
+    const WrapCase& wrapCase = GetParam();
+    CLineWrapper::Result result = CLineWrapper(TwoUnits, 20, DrawnWidth).Wrap(wrapCase.text);
+    EXPECT_EQ(result.text, wrapCase.wrapped);
+    EXPECT_EQ(result.lineCount, wrapCase.lineCount);
+    EXPECT_DOUBLE_EQ(result.widestLine, wrapCase.widestLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineWrapper, LineWrapperWholeTest,
+    ::testing::Values(
+        // 22 by its characters, 18 as drawn: one line.
+        WrapCase{"FitsAsDrawn", L"ab ab ab ab", L"ab ab ab ab", 1, 18},
+        WrapCase{"WiderAsDrawnIsBrokenByCharacters", L"abcde fghijk", L"abcde \nfghijk", 2, 12},
+        WrapCase{"EachParagraphOnItsOwn", L"abab\nxyz xyz xyz", L"abab\nxyz xyz \nxyz", 3, 14},
+        WrapCase{"EmptyParagraphs", L"\n\n", L"\n\n", 3, 0}));
+
+// A long text is never laid out by paragraphs, not even one of line feeds:
+// each of those measures would cost as much as a short text's whole box.
+TEST(LineWrapperWide, MeasuresNoRunOfALongText) {
+    std::size_t runsMeasured = 0;
+    CLineWrapper wrapper(TwoUnits, 200, [&runsMeasured](const std::wstring& run) {
+        ++runsMeasured;
+        return DrawnWidth(run);
+    });
+    for (const std::wstring& text : {std::wstring(1 << 20, L'\n'), std::wstring(201, L'a')}) {
+        CLineWrapper::Result result = wrapper.Wrap(text);
+        EXPECT_EQ(result.lineCount, text[0] == L'a' ? 3u : text.size() + 1);
+    }
+    EXPECT_EQ(runsMeasured, 0u);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <wx/button.h>
@@ -29,6 +30,8 @@ struct SeenBox {
     std::vector<wxString> buttons;
     bool hasIcon = false;
     bool busyCursor = false;
+    wxRect box;
+    wxRect parent;
 };
 
 CWxMessageBox* ActiveMessageBox() {
@@ -97,6 +100,8 @@ protected:
             seen.title = box.GetTitle();
             seen.message = box.GetText();
             seen.busyCursor = wxIsBusy();
+            seen.box = box.GetScreenRect();
+            seen.parent = box.GetParent()->GetScreenRect();
             wxButton* button = nullptr;
             Describe(&box, seen, button, label);
             m_seen.push_back(seen);
@@ -151,6 +156,12 @@ TEST_F(MessageBoxesTest, AreWarningsWithRussianButtonsUnderTheProgramsName) {
     for (const SeenBox& seen : m_seen) {
         EXPECT_TRUE(seen.hasIcon);
         EXPECT_FALSE(seen.busyCursor);
+        // Centred over the main window, which stands well inside the screen,
+        // to the few pixels that the window manager's frames may shift it.
+        wxPoint offset = seen.box.GetPosition() + seen.box.GetSize() / 2 -
+                         (seen.parent.GetPosition() + seen.parent.GetSize() / 2);
+        EXPECT_LE(std::abs(offset.x), 4) << offset.x << "," << offset.y;
+        EXPECT_LE(std::abs(offset.y), 4) << offset.x << "," << offset.y;
     }
     m_dialog.reset();
     EXPECT_TRUE(ReadFileBytes(DatabasePath()) == before);
