@@ -1,5 +1,5 @@
 /* A stand-in for fbclient.dll in the tests under Wine, where no Windows
- * Firebird client exists: a Winelib DLL whose exports (fbclient.spec) are
+ * Firebird client exists: a Winelib DLL whose exports (fbclient.def) are
  * the Windows calls of the client functions the backend uses, each handed to
  * the same function of the Linux client library. The types of ibase.h have
  * the same sizes on 64-bit Windows and 64-bit Linux, so arguments pass as
