@@ -58,6 +58,12 @@ double PlainConversionRun(const std::string& path, const std::vector<int>& ids) 
         sqlite3_close(database);
         return -1;
     }
+    const double seconds = PlainConversionRunOn(database, ids);
+    sqlite3_close(database);
+    return seconds;
+}
+
+double PlainConversionRunOn(sqlite3* database, const std::vector<int>& ids) {
     bool done = true;
     double seconds = SecondsOf([&] {
         std::string value;
@@ -98,6 +104,5 @@ double PlainConversionRun(const std::string& path, const std::vector<int>& ids) 
         }
         done = done && Exec(database, script) && Exec(database, "commit;");
     });
-    sqlite3_close(database);
     return done ? seconds : -1;
 }

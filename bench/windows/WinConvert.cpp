@@ -1,8 +1,8 @@
 // The Windows half of win_convert_1000, run under Wine by bench_win_convert:
 // conversion runs of 1,000 chosen goods by the main window built for Windows
-// (on the in-memory face), against a plain program that sends the same
-// settings queries, the same 6 checks a good and the same script through the
-// same SQLite C API, in one transaction. Every run gets a fresh copy of the
+// (on the in-memory face), against the plain run of bench/support, which
+// sends the same statements through the same SQLite C API in one
+// transaction. Every run gets a fresh copy of the
 // shop file.
 //   win_convert.exe ORIGINAL_SHOP_DB WORK_FOLDER
 #include <fcntl.h>
@@ -11,13 +11,14 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "app/ShopStatements.h"
 #include "bench/BenchTiming.h"
+#include "bench/support/PlainConversionRun.h"
 #include "platform/memory/CMemoryDialogHost.h"
 
 namespace {
@@ -34,14 +35,6 @@ std::vector<int> ChosenGoods() {
         }
     }
     return ids;
-}
-
-std::string ConversionStatements(int id) {
-    const std::string good = std::to_string(id);
-    return " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=" + good +
-           "; DELETE FROM remainders WHERE good_id=" + good +
-           "; DELETE FROM cross_codes WHERE good_id=" + good +
-           "; DELETE FROM good_synonyms WHERE good_id=" + good + ";";
 }
 
 // The copy is flushed to the disk before the run: otherwise the run's commit
@@ -85,53 +78,6 @@ double RunByWindow(const std::string& folder, const std::vector<int>& ids) {
     return seconds;
 }
 
-// The first column of the first row, as text, like the window's single-value query.
-bool QueryFirstValue(sqlite3* database, const std::string& sql, std::string& value) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        return false;
-    }
-    value.clear();
-    if (sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(statement);
-    return true;
-}
-
-bool Exec(sqlite3* database, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "plain run: %s\n", message != nullptr ? message : "");
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
-}
-
-// Whether every check of the good passes, as the window asks them.
-bool PassesChecks(sqlite3* database, int id) {
-    const std::string good = std::to_string(id);
-    const std::string queries[] = {
-        "SELECT is_sized FROM goods WHERE id=" + good,
-        "SELECT is_set FROM goods WHERE id=" + good,
-        "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=" + good,
-        " SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND goods.id IN "
-        "(SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 AND good_id=" +
-            good + ")",
-        " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=" + good,
-        "SELECT good_id FROM inventory WHERE good_id=" + good,
-    };
-    std::string value;
-    for (const std::string& query : queries) {
-        if (!QueryFirstValue(database, query, value) || std::atoi(value.c_str()) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Every row of the statement, read and dropped.
 bool ReadAllRows(sqlite3* database, const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -146,41 +92,20 @@ bool ReadAllRows(sqlite3* database, const char* sql) {
     return result == SQLITE_DONE;
 }
 
-// The same work as the window's run, straight through the library. Before
-// the clock starts it reads the lists the window reads at its start, so that
-// both connections begin with the same pages in their caches.
+// The plain run of the window's work. Before the clock starts it reads the
+// lists the window reads at its start, so that both connections begin with the
+// same pages in their caches.
 double RunPlain(const std::string& path, const std::vector<int>& ids) {
     sqlite3* database = nullptr;
     if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
-        !ReadAllRows(database,
-                     "SELECT id, name FROM good_groups WHERE is_deleted=0 ORDER BY name") ||
-        !ReadAllRows(
-            database,
-            "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name")) {
+        !ReadAllRows(database, kGroupStatement) || !ReadAllRows(database, kAllGoodsStatement)) {
         sqlite3_close(database);
         return -1;
     }
-    bool done = true;
-    const double seconds = SecondsOf([&] {
-        std::string value;
-        done =
-            QueryFirstValue(database,
-                            "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'",
-                            value) &&
-            QueryFirstValue(
-                database, "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'",
-                value) &&
-            Exec(database, "begin transaction;");
-        std::string script;
-        for (std::size_t i = 0; done && i < ids.size(); ++i) {
-            done = PassesChecks(database, ids[i]);
-            script += ConversionStatements(ids[i]);
-        }
-        done = done && Exec(database, script) && Exec(database, "commit;");
-    });
+    const double seconds = PlainConversionRunOn(database, ids);
     sqlite3_close(database);
-    return done ? seconds : -1;
+    return seconds;
 }
 
 }  // namespace
