@@ -26,8 +26,7 @@ protected:
     }
 
     static bool Connect(CFireBirdDatabase& database, std::string& error) {
-        CFireBirdTestServer& server = SharedTestServer();
-        return database.Open(server.ConnectionText(), server.User(), server.Password(), error);
+        return ConnectToSharedTestServer(database, error);
     }
 
     void Run(const std::string& sql) {
@@ -42,25 +41,8 @@ protected:
         return recordset;
     }
 
-    // Read through an attachment of its own, so only committed rows count.
     static std::string CommittedScalar(const std::string& sql) {
-        CFireBirdDatabase other;
-        std::string error;
-        if (!Connect(other, error)) {
-            return "connect failed: " + error;
-        }
-        std::unique_ptr<CAbstractRecordset> recordset;
-        if (!other.OpenRecordset(sql, error, recordset)) {
-            return "query failed: " + error;
-        }
-        std::string value = recordset->MoveNext() ? recordset->GetString(0) : "no row";
-        if (recordset->IsReadFailed(error)) {
-            value = "read failed: " + error;
-        }
-        recordset->Close();
-        recordset.reset();
-        other.Close();
-        return value;
+        return CommittedScalarOnSharedTestServer(sql);
     }
 
     bool HasTransaction() {

@@ -1,5 +1,9 @@
 #include "tests/firebird/server/SharedTestServer.h"
 
+#include <memory>
+
+#include "db/firebird/CFireBirdDatabase.h"
+
 namespace {
 
 std::string& StartFailure() {
@@ -33,4 +37,29 @@ bool StartSharedTestServer(std::string& error) {
 
 void StopSharedTestServer() {
     SharedTestServer().Stop();
+}
+
+bool ConnectToSharedTestServer(CFireBirdDatabase& database, std::string& error) {
+    CFireBirdTestServer& server = SharedTestServer();
+    return database.Open(server.ConnectionText(), server.User(), server.Password(), error);
+}
+
+std::string CommittedScalarOnSharedTestServer(const std::string& sql) {
+    CFireBirdDatabase other;
+    std::string error;
+    if (!ConnectToSharedTestServer(other, error)) {
+        return "connect failed: " + error;
+    }
+    std::unique_ptr<CAbstractRecordset> recordset;
+    if (!other.OpenRecordset(sql, error, recordset)) {
+        return "query failed: " + error;
+    }
+    std::string value = recordset->MoveNext() ? recordset->GetString(0) : "no row";
+    if (recordset->IsReadFailed(error)) {
+        value = "read failed: " + error;
+    }
+    recordset->Close();
+    recordset.reset();
+    other.Close();
+    return value;
 }

@@ -23,8 +23,7 @@ protected:
     void TearDown() override { m_database.Close(); }
 
     static bool Connect(CFireBirdDatabase& database, std::string& error) {
-        CFireBirdTestServer& server = SharedTestServer();
-        return database.Open(server.ConnectionText(), server.User(), server.Password(), error);
+        return ConnectToSharedTestServer(database, error);
     }
 
     // The shop on the server, and a program folder whose shop.ini names it.
@@ -51,22 +50,8 @@ protected:
         return tool;
     }
 
-    // Read through an attachment of its own, so only committed rows count.
     static std::string CommittedScalar(const std::string& sql) {
-        CFireBirdDatabase other;
-        std::string error;
-        if (!Connect(other, error)) {
-            return "connect failed: " + error;
-        }
-        std::unique_ptr<CAbstractRecordset> recordset;
-        if (!other.OpenRecordset(sql, error, recordset)) {
-            return "query failed: " + error;
-        }
-        std::string value = recordset->MoveNext() ? recordset->GetString(0) : "no row";
-        recordset->Close();
-        recordset.reset();
-        other.Close();
-        return value;
+        return CommittedScalarOnSharedTestServer(sql);
     }
 
     CFireBirdDatabase m_database;
