@@ -120,6 +120,24 @@ protected:
         m_simulator.Char(key);
     }
 
+    // Chooses the first good and presses "Превратить" with `steps` answering
+    // the boxes; false when the steps did not all run within `timeoutMs`.
+    // `pressing` runs just before the press.
+    bool ConvertFirstGood(
+        CWindowDriver& driver, CStepTimer& steps, int timeoutMs,
+        const std::function<void()>& pressing = [] {}) {
+        driver.ClickListRow(IDC_GOODS_LIST, 0);
+        driver.Click(IDC_MOVE_TO_CHOSEN);
+        if (!WaitForCount(IDC_CHOSEN_LIST, 1)) {
+            ADD_FAILURE() << "the good did not reach the chosen list";
+            return false;
+        }
+        steps.Begin();
+        pressing();
+        driver.Click(kIdOk);
+        return CWindowDriver::WaitUntil([&] { return steps.IsDone(); }, timeoutMs);
+    }
+
     std::vector<SeenBox> m_seen;
     wxUIActionSimulator m_simulator;
 };
@@ -134,12 +152,7 @@ TEST_F(MessageBoxesTest, AreWarningsWithRussianButtonsUnderTheProgramsName) {
     steps.Add(Answer(W("Нет")));
     steps.Add(Answer(W("ОК")));
     RunMainWindow([&](CWindowDriver& driver) {
-        driver.ClickListRow(IDC_GOODS_LIST, 0);
-        driver.Click(IDC_MOVE_TO_CHOSEN);
-        ASSERT_TRUE(WaitForCount(IDC_CHOSEN_LIST, 1));
-        steps.Begin();
-        driver.Click(kIdOk);
-        EXPECT_TRUE(CWindowDriver::WaitUntil([&] { return steps.IsDone(); }, 15000));
+        EXPECT_TRUE(ConvertFirstGood(driver, steps, 15000));
         EXPECT_EQ(List(IDC_CHOSEN_LIST).GetCount(), 1);
     });
     steps.Stop();
@@ -287,13 +300,8 @@ TEST_P(LongMessageBoxTest, ShowsTheWholeReasonWithinTheScreen) {
         PressOn(box, WXK_RETURN);
     }));
     RunMainWindow([&](CWindowDriver& driver) {
-        driver.ClickListRow(IDC_GOODS_LIST, 0);
-        driver.Click(IDC_MOVE_TO_CHOSEN);
-        ASSERT_TRUE(WaitForCount(IDC_CHOSEN_LIST, 1));
-        steps.Begin();
-        clicked = wxGetUTCTimeMillis();
-        driver.Click(kIdOk);
-        EXPECT_TRUE(CWindowDriver::WaitUntil([&] { return steps.IsDone(); }, 60000));
+        EXPECT_TRUE(
+            ConvertFirstGood(driver, steps, 60000, [&] { clicked = wxGetUTCTimeMillis(); }));
     });
     steps.Stop();
     std::printf("%s: the refusal box showed after %.2f s\n", GetParam().name, seen.secondsToShow);
@@ -353,12 +361,7 @@ TEST_P(QuestionKeyTest, AnswersTheSynchronisationQuestion) {
     steps.Add(Press(GetParam().key));
     steps.Add(Answer(W("ОК")));
     RunMainWindow([&](CWindowDriver& driver) {
-        driver.ClickListRow(IDC_GOODS_LIST, 0);
-        driver.Click(IDC_MOVE_TO_CHOSEN);
-        ASSERT_TRUE(WaitForCount(IDC_CHOSEN_LIST, 1));
-        steps.Begin();
-        driver.Click(kIdOk);
-        EXPECT_TRUE(CWindowDriver::WaitUntil([&] { return steps.IsDone(); }, 15000));
+        EXPECT_TRUE(ConvertFirstGood(driver, steps, 15000));
         EXPECT_EQ(List(IDC_CHOSEN_LIST).GetCount(), GetParam().chosenAfter);
     });
     steps.Stop();
