@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CIdentifierSet.h"
 #include "db/CAbstractDatabase.h"
 #include "platform/Dialog.h"
 
@@ -61,8 +62,8 @@ private:
 
     std::string m_programFolder;
     std::unique_ptr<CAbstractDatabase> m_database;
-    // The chosen list's identifiers, sorted, as of the list's revision in
-    // m_chosenIdsRevision; rebuilt whenever the list has changed since.
-    std::vector<int> m_chosenIds;
+    // The chosen list's identifiers as of the list's revision in
+    // m_chosenIdsRevision; taken again whenever the list has changed since.
+    CIdentifierSet m_chosenIds;
     std::optional<std::uint64_t> m_chosenIdsRevision;
 };

@@ -111,19 +111,20 @@ void CZolvandDlg::FillGoodsList() {
 }
 
 bool CZolvandDlg::IsGoodChosen(int id) {
-    // A fill asks once for every good of the catalogue; a sorted copy of the
-    // chosen identifiers, taken again after any change of the list, answers
-    // exactly as a scan of the list would, without n x k comparisons.
+    // A fill asks once for every good of the catalogue; a copy of the chosen
+    // identifiers, taken again after any change of the list, answers exactly
+    // as a scan of the list would, without n x k comparisons.
     CListControl& chosen = ChosenList();
     if (m_chosenIdsRevision != chosen.Revision()) {
-        m_chosenIds.clear();
+        std::vector<int> ids;
+        ids.reserve(static_cast<std::size_t>(chosen.GetCount()));
         for (int i = 0; i < chosen.GetCount(); ++i) {
-            m_chosenIds.push_back(chosen.GetItemData(i));
+            ids.push_back(chosen.GetItemData(i));
         }
-        std::sort(m_chosenIds.begin(), m_chosenIds.end());
+        m_chosenIds.Assign(std::move(ids));
         m_chosenIdsRevision = chosen.Revision();
     }
-    return std::binary_search(m_chosenIds.begin(), m_chosenIds.end(), id);
+    return m_chosenIds.Contains(id);
 }
 
 bool CZolvandDlg::MoveSelectedGood(CListControl& source, CListControl& target, std::string& error) {
