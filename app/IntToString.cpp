@@ -1,10 +1,10 @@
 #include "app/IntToString.h"
 
-#include <cstdio>
+#include <charconv>
 
 std::string IntToString(int value) {
-    // Room for "-2147483648" and its terminating zero.
-    char text[12];
-    std::snprintf(text, sizeof(text), "%d", value);
-    return text;
+    // Room for "-2147483648".
+    char text[11];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, written.ptr);
 }

@@ -40,16 +40,17 @@ const char kConversionStatements[] =
     "good_id=%d; DELETE FROM cross_codes WHERE good_id=%d; DELETE FROM good_synonyms WHERE "
     "good_id=%d;";
 
-std::string WithIdentifier(const std::string& pattern, int id) {
+std::string WithIdentifier(std::string_view pattern, int id) {
     const std::string identifier = IntToString(id);
     std::string result;
+    result.reserve(pattern.size() + identifier.size() * 4);
     std::size_t start = 0;
-    for (std::size_t found = pattern.find("%d"); found != std::string::npos;
+    for (std::size_t found = pattern.find("%d"); found != std::string_view::npos;
          found = pattern.find("%d", start)) {
         result.append(pattern, start, found - start);
         result += identifier;
         start = found + 2;
     }
-    result.append(pattern, start, std::string::npos);
+    result.append(pattern, start, std::string_view::npos);
     return result;
 }

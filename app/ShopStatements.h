@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Everything the tool reads from the shop program's settings file and sends
 // to the shop database, in one place. "%d" stands for an identifier, which
@@ -38,4 +39,4 @@ extern const char kInventoryCheckStatement[];
 extern const char kConversionStatements[];
 
 // `pattern` with each "%d" replaced by the identifier in signed decimal.
-std::string WithIdentifier(const std::string& pattern, int id);
+std::string WithIdentifier(std::string_view pattern, int id);
