@@ -3,10 +3,9 @@
 // the SQLite C API, in one transaction; and the window's run of 1,000 goods on
 // a catalogue of 100,000 goods against the same on 2,000, whose cost a good
 // must not follow the catalogue. Every measured run gets a fresh copy of the
-// shop file.
+// shop file, flushed to the disk first.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "app/Resources.h"
 #include "bench/BenchTiming.h"
 #include "bench/support/CScaleShop.h"
+#include "bench/support/FreshShopCopy.h"
 #include "bench/support/PlainConversionRun.h"
 #include "bench/support/RealisticShop.h"
 #include "platform/memory/CMemoryDialogHost.h"
@@ -43,12 +43,6 @@ std::vector<int> ChosenGoods(int count) {
     return ids;
 }
 
-bool FreshCopy(const std::string& from, const std::string& to) {
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    return !error;
-}
-
 // One run by the main window; its seconds, or a negative value on failure.
 double RunByWindow(const std::string& folder, const std::vector<int>& ids) {
     CMemoryDialogHost host;
@@ -69,21 +63,11 @@ double RunByWindow(const std::string& folder, const std::vector<int>& ids) {
     return seconds;
 }
 
-// The median of the window's runs of `ids` on the shop file `original`,
-// each on a fresh copy; a negative value on failure.
-double RunOnCatalogue(const std::string& folder, const std::string& original,
+// One window run of `ids` on a fresh copy of the shop file `original`; a
+// negative value on failure.
+double RunOnFreshCopy(const std::string& folder, const std::string& original,
                       const std::vector<int>& ids) {
-    std::vector<double> runs;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        if (!FreshCopy(original, folder + "/shop.db")) {
-            return -1;
-        }
-        runs.push_back(RunByWindow(folder, ids));
-        if (runs.back() < 0) {
-            return -1;
-        }
-    }
-    return Median(runs);
+    return FreshShopCopy(original, folder + "/shop.db") ? RunByWindow(folder, ids) : -1;
 }
 
 bool WriteCatalogue(const std::string& path, int goods) {
@@ -110,19 +94,25 @@ bool PrintConvertScale() {
         return false;
     }
     const std::vector<int> ids = CScaleShop(kSmallCatalogue).ChosenGoods(kScaleChosen);
-    const double onSmall = RunOnCatalogue(small.Path(), smallFile, ids);
-    const double onLarge = RunOnCatalogue(large.Path(), largeFile, ids);
-    const double spread = RunOnCatalogue(large.Path(), largeFile,
-                                         CScaleShop(kLargeCatalogue).ChosenGoods(kScaleChosen));
-    if (onSmall <= 0 || onLarge <= 0 || spread <= 0) {
-        return false;
+    const std::vector<int> spreadIds = CScaleShop(kLargeCatalogue).ChosenGoods(kScaleChosen);
+    // In turn, so that both catalogues see the machine alike.
+    std::vector<double> onSmall;
+    std::vector<double> onLarge;
+    std::vector<double> spread;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        onSmall.push_back(RunOnFreshCopy(small.Path(), smallFile, ids));
+        onLarge.push_back(RunOnFreshCopy(large.Path(), largeFile, ids));
+        spread.push_back(RunOnFreshCopy(large.Path(), largeFile, spreadIds));
+        if (onSmall.back() <= 0 || onLarge.back() <= 0 || spread.back() <= 0) {
+            return false;
+        }
     }
     std::printf(
         "convert the same %d goods: %.1f ms on %d goods, %.1f ms on %d goods; "
-        "%d goods spread over %d goods: %.1f ms\n",
-        kScaleChosen, onSmall * 1e3, kSmallCatalogue, onLarge * 1e3, kLargeCatalogue, kScaleChosen,
-        kLargeCatalogue, spread * 1e3);
-    std::printf("figure convert_scale = %.3f (goal <= 1.3)\n", onLarge / onSmall);
+        "%d goods spread over %d goods: %.1f ms (medians of %d)\n",
+        kScaleChosen, Median(onSmall) * 1e3, kSmallCatalogue, Median(onLarge) * 1e3,
+        kLargeCatalogue, kScaleChosen, kLargeCatalogue, Median(spread) * 1e3, kRepeats);
+    std::printf("figure convert_scale = %.3f (goal <= 1.3)\n", MedianRatio(onLarge, onSmall));
     return true;
 }
 
@@ -145,9 +135,9 @@ int main() {
         std::vector<double> window;
         std::vector<double> plain;
         for (int repeat = 0; repeat < kRepeats && !failed; ++repeat) {
-            failed = !FreshCopy(original, shopFile);
+            failed = !FreshShopCopy(original, shopFile);
             window.push_back(failed ? -1 : RunByWindow(folder, ids));
-            failed = failed || window.back() < 0 || !FreshCopy(original, shopFile);
+            failed = failed || window.back() < 0 || !FreshShopCopy(original, shopFile);
             plain.push_back(failed ? -1 : PlainConversionRun(shopFile, ids));
             failed = failed || plain.back() < 0;
         }
@@ -160,7 +150,7 @@ int main() {
             "convert %d goods: window %.1f ms (%.1f us a good), plain %.1f ms (%.1f us a good)\n",
             count, byWindow * 1e3, byWindow * 1e6 / count, reference * 1e3,
             reference * 1e6 / count);
-        std::printf("figure convert_%d = %.3f (goal <= 1.2)\n", count, byWindow / reference);
+        std::printf("figure convert_%d = %.3f (goal <= 1.2)\n", count, MedianRatio(window, plain));
     }
     return !failed && PrintConvertScale() ? 0 : 1;
 }

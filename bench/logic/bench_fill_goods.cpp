@@ -80,6 +80,7 @@ public:
     }
     double PerGood() const { return Median(m_fills) / m_goods; }
     double Fill() const { return Median(m_fills); }
+    const std::vector<double>& Fills() const { return m_fills; }
 
 private:
     int m_goods;
@@ -106,7 +107,8 @@ bool PrintFillScale() {
         "good)\n",
         kGoods, small.Fill() * 1e3, small.PerGood() * 1e6, kLargeCatalogue, large.Fill() * 1e3,
         large.PerGood() * 1e6);
-    std::printf("figure fill_scale = %.3f (goal <= 1.3)\n", large.PerGood() / small.PerGood());
+    std::printf("figure fill_scale = %.3f (goal <= 1.3)\n",
+                MedianRatio(large.Fills(), small.Fills()) * kGoods / kLargeCatalogue);
     return true;
 }
 
@@ -151,6 +153,6 @@ int main() {
     const double reference = Median(bare);
     std::printf("fill of %d goods with %d chosen: %.1f ms; bare statement: %.1f ms\n", kGoods,
                 kChosen, fill * 1e3, reference * 1e3);
-    std::printf("figure fill_all_goods = %.3f (goal <= 1.2)\n", fill / reference);
+    std::printf("figure fill_all_goods = %.3f (goal <= 1.2)\n", MedianRatio(fills, bare));
     return PrintFillScale() ? 0 : 1;
 }

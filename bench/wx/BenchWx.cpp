@@ -28,6 +28,7 @@
 #include "app/Resources.h"
 #include "bench/BenchTiming.h"
 #include "bench/support/CScaleShop.h"
+#include "bench/support/FreshShopCopy.h"
 #include "bench/support/PlainConversionRun.h"
 #include "db/CSQLiteDatabase.h"
 #include "platform/wx/CWxApplication.h"
@@ -311,13 +312,6 @@ ConvertTimes ConvertInWindow(CWxDialogHost& host, const std::string& folder,
     return times;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    return in.good() && out.good();
-}
-
 // The window's runs and the plain ones alternately, each on a fresh copy of
 // the same shop; prints the figure, false on a failed run.
 bool PrintConvertFigure(CWxDialogHost& host) {
@@ -336,15 +330,13 @@ bool PrintConvertFigure(CWxDialogHost& host) {
     std::vector<double> handlerToBox;
     std::vector<double> boxToScreen;
     std::vector<double> plain;
-    // Each window run against the plain run right after it, so that a change
-    // in the machine's load between runs does not enter the figure.
-    std::vector<double> ratios;
+    // Each window run and the plain run right after it make a pair.
     for (int run = 0; run < kConvertRuns; ++run) {
-        if (!CopyFile(original, shopFile)) {
+        if (!FreshShopCopy(original, shopFile)) {
             return false;
         }
         const ConvertTimes times = ConvertInWindow(host, folder.Path(), ids);
-        if (times.toHandler < 0 || !CopyFile(original, shopFile)) {
+        if (times.toHandler < 0 || !FreshShopCopy(original, shopFile)) {
             return false;
         }
         window.push_back(times.Total());
@@ -356,7 +348,6 @@ bool PrintConvertFigure(CWxDialogHost& host) {
             std::fprintf(stderr, "bench_wx: the plain run failed\n");
             return false;
         }
-        ratios.push_back(window.back() / plain.back());
     }
     std::printf(
         "convert %d goods: window %.1f ms from Enter to the success box painted "
@@ -364,7 +355,7 @@ bool PrintConvertFigure(CWxDialogHost& host) {
         "%.1f ms), C API %.1f ms (medians of %d)\n",
         kConvertChosen, Median(window) * 1e3, Median(toHandler) * 1e3, Median(handlerToBox) * 1e3,
         Median(boxToScreen) * 1e3, Median(plain) * 1e3, kConvertRuns);
-    std::printf("figure wx_convert_1000 = %.2f (goal <= 1.2)\n", Median(ratios));
+    std::printf("figure wx_convert_1000 = %.2f (goal <= 1.2)\n", MedianRatio(window, plain));
     return true;
 }
 
