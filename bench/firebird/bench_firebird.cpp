@@ -329,11 +329,8 @@ int main() {
         "fill of %d goods over loopback: window %.1f ms, bare statement %.1f ms "
         "(medians of %d)\n",
         kLargeCatalogue, Median(fills) * 1e3, Median(bare) * 1e3, kFillRepeats);
-    std::printf("figure firebird_convert_scale = %.2f (goal <= 1.3)\n",
-                Median(large) / Median(small));
-    std::printf("figure firebird_convert_1000 = %.2f (goal <= 1.0)\n",
-                Median(large) / Median(isql));
-    std::printf("figure firebird_fill_all_goods = %.2f (goal <= 1.2)\n",
-                Median(fills) / Median(bare));
+    std::printf("figure firebird_convert_scale = %.2f (goal <= 1.3)\n", MedianRatio(large, small));
+    std::printf("figure firebird_convert_1000 = %.2f (goal <= 1.0)\n", MedianRatio(large, isql));
+    std::printf("figure firebird_fill_all_goods = %.2f (goal <= 1.2)\n", MedianRatio(fills, bare));
     return 0;
 }

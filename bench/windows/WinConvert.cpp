@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     const double reference = Median(plain);
     std::printf("convert %d goods under Wine: window %.1f ms, plain %.1f ms\n", kChosen,
                 byWindow * 1e3, reference * 1e3);
-    std::printf("figure win_convert_%d = %.3f (goal <= 1.2)\n", kChosen, byWindow / reference);
+    std::printf("figure win_convert_%d = %.3f (goal <= 1.2)\n", kChosen,
+                MedianRatio(window, plain));
     return 0;
 }
