@@ -21,6 +21,7 @@
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -51,7 +52,7 @@ const int kMillion = 1000000;
 const double kMillionBudgetMb = 256.0;
 const int kConvertCatalogue = 20000;
 const int kConvertChosen = 1000;
-const int kConvertRuns = 9;
+const int kConvertRuns = 15;
 const char kConverted[] = "Выбранные вами товары превращены в услуги";
 const char kAllGoods[] =
     "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
@@ -203,28 +204,6 @@ bool PumpUntil(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
-// Notes when a message box of the real face first paints: the moment its
-// message appears on screen.
-class CMessageBoxPaintWatch : public wxEventFilter {
-public:
-    CMessageBoxPaintWatch() { wxEvtHandler::AddFilter(this); }
-    ~CMessageBoxPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
-
-    int FilterEvent(wxEvent& event) override {
-        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (event.GetEventType() == wxEVT_PAINT && box == nullptr && window != nullptr) {
-            box = dynamic_cast<CWxMessageBox*>(wxGetTopLevelParent(window));
-            if (box != nullptr) {
-                firstPaint = Clock::now();
-            }
-        }
-        return Event_Skip;
-    }
-
-    CWxMessageBox* box = nullptr;
-    Clock::time_point firstPaint;
-};
-
 // Closes every message box of the real face that is open, as OK would.
 void EndMessageBoxes() {
     for (wxWindow* window : wxTopLevelWindows) {
@@ -234,6 +213,40 @@ void EndMessageBoxes() {
         }
     }
 }
+
+// Notes when a message box of the real face first paints, the moment its
+// message appears on screen, and then closes it. The box's own modal loop
+// runs untouched until then, as it would for a user: a loop polling here
+// would hold back the toolkit's events between its polls. A box that never
+// paints is closed after `seconds`.
+class CMessageBoxPaintWatch : public wxEventFilter {
+public:
+    explicit CMessageBoxPaintWatch(int seconds) {
+        wxEvtHandler::AddFilter(this);
+        m_giveUp.Bind(wxEVT_TIMER, [](wxTimerEvent&) { EndMessageBoxes(); });
+        m_giveUp.StartOnce(seconds * 1000);
+    }
+    ~CMessageBoxPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_PAINT && box == nullptr && window != nullptr) {
+            box = dynamic_cast<CWxMessageBox*>(wxGetTopLevelParent(window));
+            if (box != nullptr) {
+                firstPaint = Clock::now();
+                m_giveUp.Stop();
+                wxTheApp->CallAfter([] { EndMessageBoxes(); });
+            }
+        }
+        return Event_Skip;
+    }
+
+    CWxMessageBox* box = nullptr;
+    Clock::time_point firstPaint;
+
+private:
+    wxTimer m_giveUp;
+};
 
 // Notes when the convert command reaches the window's handler.
 class CHandlerTimedWindow : public CZolvandDlg {
@@ -277,14 +290,12 @@ ConvertTimes ConvertInWindow(CWxDialogHost& host, const std::string& folder,
                                     const std::string& text, MessageBoxButtons buttons) {
         asked = Clock::now();
         message = text;
-        CMessageBoxPaintWatch watch;
-        wxTheApp->CallAfter([&] {
-            if (PumpUntil([&] { return watch.box != nullptr; }, 10)) {
-                onScreen = watch.firstPaint;
-            }
-            EndMessageBoxes();
-        });
-        return ShowWxMessageBox(parent, caption, text, buttons);
+        CMessageBoxPaintWatch watch(10);
+        const int answer = ShowWxMessageBox(parent, caption, text, buttons);
+        if (watch.box != nullptr) {
+            onScreen = watch.firstPaint;
+        }
+        return answer;
     });
     bool ran = false;
     wxTheApp->CallAfter([&] {
