@@ -37,6 +37,7 @@ int CWxDialogHost::RunOpenDialog(OpenDialog& open) {
     if (focusFirstTabStop) {
         open.window->FocusFirstTabStopOnShow();
     }
+    PrepareWxMessageBoxWhenIdle(open.window);
     CWxBusyCursorPause pause;
     open.inModalLoop = true;
     open.window->ShowModal();

@@ -76,10 +76,9 @@ CLineWrapper::Result WrapFor(wxWindow& window, const wxString& text, int width) 
 
 }  // namespace
 
-CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wxString& text,
-                             bool yesNo)
-    : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, kFirstSize, wxDEFAULT_DIALOG_STYLE),
-      m_text(text) {
+CWxMessageBox::CWxMessageBox(wxWindow* parent, bool yesNo)
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, kFirstSize, wxDEFAULT_DIALOG_STYLE),
+      m_yesNo(yesNo) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_textRow = new wxBoxSizer(wxHORIZONTAL);
     m_textRow->Add(new wxStaticBitmap(this, wxID_ANY, WarningIcon()),
@@ -87,14 +86,28 @@ CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wx
     top->Add(m_textRow, wxSizerFlags(1).Expand().Border(wxALL, kBorder));
     AddButtons(top, yesNo);
     SetSizer(top);
-    wxRect workArea = WorkAreaOf(parent);
-    if (!ShowAsLabel(workArea)) {
-        ShowInScrollArea(workArea);
-    }
-    PlaceWithin(parent, workArea);
+    // Most messages fit a label; it is made here with the rest, and dropped
+    // for a text that needs the scrolling area.
+    m_label = new wxStaticText(this, wxID_ANY, wxString());
     Bind(wxEVT_BUTTON, &CWxMessageBox::OnButton, this);
     Bind(wxEVT_INIT_DIALOG, &CWxMessageBox::OnInitDialog, this);
     Bind(wxEVT_ACTIVATE, &CWxMessageBox::OnActivate, this);
+}
+
+CWxMessageBox::CWxMessageBox(wxWindow* parent, const wxString& caption, const wxString& text,
+                             bool yesNo)
+    : CWxMessageBox(parent, yesNo) {
+    SetMessage(caption, text);
+}
+
+void CWxMessageBox::SetMessage(const wxString& caption, const wxString& text) {
+    SetTitle(caption);
+    m_text = text;
+    wxRect workArea = WorkAreaOf(GetParent());
+    if (!ShowAsLabel(workArea)) {
+        ShowInScrollArea(workArea);
+    }
+    PlaceWithin(GetParent(), workArea);
 }
 
 void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
@@ -120,7 +133,8 @@ void CWxMessageBox::AddButtons(wxBoxSizer* sizer, bool yesNo) {
 }
 
 bool CWxMessageBox::ShowAsLabel(const wxRect& workArea) {
-    auto* label = new wxStaticText(this, wxID_ANY, wxString());
+    wxStaticText* label = m_label;
+    m_label = nullptr;
     CLineWrapper::Result wrapped = WrapFor(*label, m_text, MaxTextWidth(workArea));
     // A text far taller than the screen is never laid out as a label: that
     // alone would take seconds.

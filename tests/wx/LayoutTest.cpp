@@ -17,10 +17,22 @@ wxRect TemplateRect(wxWindow* window, const CControlTemplate& control) {
                   window->ConvertDialogToPixels(wxSize(control.width, height)));
 }
 
+// The window's controls: a message box made ahead over the window is a child
+// of it too, but no control.
+std::vector<wxWindow*> Controls(wxWindow* window) {
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel()) {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
 std::vector<wxRect> ControlRects(wxWindow* window) {
     std::vector<wxRect> rects;
-    for (wxWindow* child : window->GetChildren()) {
-        rects.push_back(child->GetRect());
+    for (wxWindow* control : Controls(window)) {
+        rects.push_back(control->GetRect());
     }
     return rects;
 }
@@ -34,7 +46,7 @@ void ExpectClosedDropDownFits(wxWindow* list, const wxRect& templateRect, wxWind
     EXPECT_EQ(rect.width, templateRect.width);
     EXPECT_EQ(rect.GetBottom(), templateRect.GetBottom());
     EXPECT_GE(rect.height, list->GetBestSize().y);
-    for (wxWindow* other : window->GetChildren()) {
+    for (wxWindow* other : Controls(window)) {
         if (other != list) {
             EXPECT_FALSE(rect.Intersects(other->GetRect()))
                 << "overlaps control " << other->GetId();
@@ -82,7 +94,7 @@ TEST_F(LayoutTest, ControlsStandWhereTheDialogUnitsPutThemInTabOrder) {
         const CDialogTemplate& dialog = MainDialogTemplate();
         EXPECT_EQ(window->GetClientSize(),
                   window->ConvertDialogToPixels(wxSize(dialog.width, dialog.height)));
-        const wxWindowList& children = window->GetChildren();
+        const std::vector<wxWindow*> children = Controls(window);
         ASSERT_EQ(children.size(), dialog.controls.size());
         std::size_t index = 0;
         for (wxWindow* child : children) {
