@@ -52,7 +52,7 @@ const int kMillion = 1000000;
 const double kMillionBudgetMb = 256.0;
 const int kConvertCatalogue = 20000;
 const int kConvertChosen = 1000;
-const int kConvertRuns = 15;
+const int kConvertRuns = 31;
 const char kConverted[] = "Выбранные вами товары превращены в услуги";
 const char kAllGoods[] =
     "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
