@@ -39,33 +39,12 @@ constexpr int kFillChosen = 100;
 constexpr int kRepeats = 3;
 constexpr int kFillRepeats = 5;
 
-const char kAllGoods[] =
-    "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
-
 // The statements of the run, as the tool sends them; "%d" is the good.
-const char* const kSettingsQueries[] = {
-    "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'",
-    "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'"};
-const char* const kChecks[] = {
-    "SELECT COUNT(*) FROM goods WHERE id=%d",
-    "SELECT is_sized FROM goods WHERE id=%d",
-    "SELECT is_set FROM goods WHERE id=%d",
-    "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=%d",
-    kSetItemCheckStatement,
-    " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=%d",
-    "SELECT good_id FROM inventory WHERE good_id=%d"};
-const char* const kConversion[] = {"UPDATE goods SET good_type=1, is_replicated=0 WHERE id=%d",
-                                   "DELETE FROM remainders WHERE good_id=%d",
-                                   "DELETE FROM cross_codes WHERE good_id=%d",
-                                   "DELETE FROM good_synonyms WHERE good_id=%d"};
-
-std::string WithGood(const std::string& pattern, int id) {
-    std::string text = pattern;
-    for (std::size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d")) {
-        text.replace(at, 2, std::to_string(id));
-    }
-    return text;
-}
+const char* const kSettingsQueries[] = {kDatabaseIdStatement, kSyncroFolderStatement};
+const char* const kChecks[] = {kSingleRowCheckStatement, kSizedCheckStatement,
+                               kSetCheckStatement,       kScaleCheckStatement,
+                               kSetItemCheckStatement,   kProductionCheckStatement,
+                               kInventoryCheckStatement};
 
 // Statement 2 fetched bare through the client library on an attachment that
 // is already open, in a transaction of its own as the backend gives it;
@@ -80,7 +59,7 @@ long FetchAllGoodsBare(isc_db_handle database) {
     long rows = -1;
     if (isc_start_transaction(status, &transaction, 1, &database, 0, nullptr) == 0 &&
         isc_dsql_allocate_statement(status, &database, &statement) == 0 &&
-        isc_dsql_prepare(status, &transaction, &statement, 0, kAllGoods, 1, out) == 0 &&
+        isc_dsql_prepare(status, &transaction, &statement, 0, kAllGoodsStatement, 1, out) == 0 &&
         out->sqld == 2) {
         ISC_LONG id = 0;
         char name[256 + sizeof(short)];
@@ -237,13 +216,12 @@ private:
         }
         for (int id : ids) {
             for (const char* check : kChecks) {
-                script << WithGood(check, id) << ";\n";
+                script << WithIdentifier(check, id) << ";\n";
             }
         }
         for (int id : ids) {
-            for (const char* statement : kConversion) {
-                script << WithGood(statement, id) << ";\n";
-            }
+            // Each of its statements ends in ";" already.
+            script << WithIdentifier(kConversionStatements, id) << "\n";
         }
         script << "COMMIT;\n";
         script.close();

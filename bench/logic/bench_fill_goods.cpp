@@ -9,6 +9,7 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "app/ShopStatements.h"
 #include "bench/BenchTiming.h"
 #include "bench/support/CScaleShop.h"
 #include "platform/memory/CMemoryDialogHost.h"
@@ -38,9 +39,7 @@ CShopDatabaseBuilder ShopOfManyGoods() {
 long long ReadAllGoods(CAbstractDatabase& database) {
     std::string error;
     std::unique_ptr<CAbstractRecordset> recordset;
-    if (!database.OpenRecordset(
-            "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name", error,
-            recordset)) {
+    if (!database.OpenRecordset(kAllGoodsStatement, error, recordset)) {
         std::fprintf(stderr, "bare read failed: %s\n", error.c_str());
         return -1;
     }

@@ -41,41 +41,31 @@ struct Statement {
 };
 
 const Statement kStatements[] = {
-    {"1 group list", "SELECT id, name FROM good_groups WHERE is_deleted=0 ORDER BY name", false},
-    {"2 all goods", "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name",
-     false},
+    {"1 group list", kGroupStatement, false},
+    {"2 all goods", kAllGoodsStatement, false},
     {"3 goods of a group",
      "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 AND group_id=1 ORDER BY name",
      false},
-    {"4 check 1 (sized)", "SELECT is_sized FROM goods WHERE id=%d", false},
-    {"5 check 2 (set)", "SELECT is_set FROM goods WHERE id=%d", false},
-    {"6 check 3 (scales)", "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=%d", false},
+    {"4 check 1 (sized)", kSizedCheckStatement, false},
+    {"5 check 2 (set)", kSetCheckStatement, false},
+    {"6 check 3 (scales)", kScaleCheckStatement, false},
     {"7 check 4 (set item), as sent now", kSetItemCheckStatement, false},
     {"7' check 4, the subquery form it replaced",
      " SELECT COUNT(*) FROM goods WHERE goods.is_deleted=0 AND goods.is_set=1 AND goods.id IN "
      "(SELECT DISTINCT parent_id FROM good_set_items WHERE is_deleted=0 AND good_id=%d)",
      false},
-    {"8 check 5 (production)",
-     " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=%d", false},
-    {"9 check 6 (inventory)", "SELECT good_id FROM inventory WHERE good_id=%d", false},
+    {"8 check 5 (production)", kProductionCheckStatement, false},
+    {"9 check 6 (inventory)", kInventoryCheckStatement, false},
     {"10a conversion: goods", "UPDATE goods SET good_type=1, is_replicated=0 WHERE id=%d", true},
     {"10b conversion: remainders", "DELETE FROM remainders WHERE good_id=%d", true},
     {"10c conversion: cross codes", "DELETE FROM cross_codes WHERE good_id=%d", true},
     {"10d conversion: synonyms", "DELETE FROM good_synonyms WHERE good_id=%d", true},
-    {"11 setting DATABASE ID",
-     "SELECT settings_value FROM settings WHERE settings_name='DATABASE ID'", false},
-    {"12 setting SYNCRO FOLDER",
-     "SELECT settings_value FROM settings WHERE settings_name='SYNCRO FOLDER'", false},
+    {"11 setting DATABASE ID", kDatabaseIdStatement, false},
+    {"12 setting SYNCRO FOLDER", kSyncroFolderStatement, false},
 };
 
 bool IsPerGood(const Statement& statement) {
     return std::string(statement.text).find("%d") != std::string::npos;
-}
-
-std::string ForGood(const std::string& pattern, int id) {
-    std::string text = pattern;
-    const std::size_t at = text.find("%d");
-    return at == std::string::npos ? text : text.replace(at, 2, std::to_string(id));
 }
 
 struct Measured {
@@ -91,10 +81,10 @@ Measured Measure(CStatementProbe& probe, const Statement& statement, const std::
     if (!probe.Begin(measured.error)) {
         return measured;
     }
-    measured.plan = probe.Plan(ForGood(statement.text, ids.front()));
+    measured.plan = probe.Plan(WithIdentifier(statement.text, ids.front()));
     const int most = IsPerGood(statement) ? kMostGoods : kOnceRepeats;
     for (int i = 0; i < most && i < static_cast<int>(ids.size()); ++i) {
-        if (!probe.Run(ForGood(statement.text, ids[i]), measured.cost, measured.error)) {
+        if (!probe.Run(WithIdentifier(statement.text, ids[i]), measured.cost, measured.error)) {
             break;
         }
         if (IsPerGood(statement) && i + 1 >= kFewestGoods &&

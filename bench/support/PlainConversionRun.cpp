@@ -10,19 +10,6 @@
 
 namespace {
 
-std::string WithGood(const std::string& pattern, const std::string& good) {
-    std::string text = pattern;
-    return text.replace(text.find("%d"), 2, good);
-}
-
-std::string ConversionStatements(int id) {
-    const std::string good = std::to_string(id);
-    return " UPDATE goods SET good_type=1, is_replicated=0 WHERE id=" + good +
-           "; DELETE FROM remainders WHERE good_id=" + good +
-           "; DELETE FROM cross_codes WHERE good_id=" + good +
-           "; DELETE FROM good_synonyms WHERE good_id=" + good + ";";
-}
-
 // The first column of the first row, as text, like the window's single-value query.
 bool QueryFirstValue(sqlite3* database, const std::string& sql, std::string& value) {
     sqlite3_stmt* statement = nullptr;
@@ -67,40 +54,31 @@ double PlainConversionRunOn(sqlite3* database, const std::vector<int>& ids) {
     bool done = true;
     double seconds = SecondsOf([&] {
         std::string value;
-        done = QueryFirstValue(database,
-                               "SELECT settings_value FROM settings WHERE "
-                               "settings_name='DATABASE ID'",
-                               value) &&
-               QueryFirstValue(database,
-                               "SELECT settings_value FROM settings WHERE "
-                               "settings_name='SYNCRO FOLDER'",
-                               value) &&
+        done = QueryFirstValue(database, kDatabaseIdStatement, value) &&
+               QueryFirstValue(database, kSyncroFolderStatement, value) &&
                Exec(database, "begin immediate transaction;");
         std::string script;
         for (std::size_t i = 0; done && i < ids.size(); ++i) {
-            const std::string good = std::to_string(ids[i]);
+            const int id = ids[i];
             // Held by one row only, as the window asks first.
-            if (!QueryFirstValue(database, "SELECT COUNT(*) FROM goods WHERE id=" + good, value) ||
+            if (!QueryFirstValue(database, WithIdentifier(kSingleRowCheckStatement, id), value) ||
                 std::atoi(value.c_str()) > 1) {
                 done = false;
                 break;
             }
-            const std::string queries[] = {
-                "SELECT is_sized FROM goods WHERE id=" + good,
-                "SELECT is_set FROM goods WHERE id=" + good,
-                "SELECT COUNT(*) FROM print_scale_goods WHERE good_id=" + good,
-                WithGood(kSetItemCheckStatement, good),
-                " SELECT COUNT(*) FROM production_items WHERE is_deleted=0 AND good_id=" + good,
-                "SELECT good_id FROM inventory WHERE good_id=" + good,
+            const char* const checks[] = {
+                kSizedCheckStatement,   kSetCheckStatement,        kScaleCheckStatement,
+                kSetItemCheckStatement, kProductionCheckStatement, kInventoryCheckStatement,
             };
-            for (const std::string& query : queries) {
+            for (const char* check : checks) {
                 // A good barred here, or a failing query, ends the run as the window's would.
-                if (!QueryFirstValue(database, query, value) || std::atoi(value.c_str()) != 0) {
+                if (!QueryFirstValue(database, WithIdentifier(check, id), value) ||
+                    std::atoi(value.c_str()) != 0) {
                     done = false;
                     break;
                 }
             }
-            script += ConversionStatements(ids[i]);
+            script += WithIdentifier(kConversionStatements, id);
         }
         done = done && Exec(database, script) && Exec(database, "commit;");
     });

@@ -19,6 +19,7 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "app/ShopStatements.h"
 #include "platform/win32/CWin32DialogHost.h"
 
 namespace {
@@ -29,8 +30,6 @@ const int kGoods = 100000;
 const int kChosen = 100;
 const int kRuns = 3;
 const double kMemoryBudgetMb = 64.0;
-const char kAllGoods[] =
-    "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -48,7 +47,7 @@ double BareStatement(const std::string& folder) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_open_v2((folder + "\\shop.db").c_str(), &database, SQLITE_OPEN_READWRITE,
                         nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(database, kAllGoods, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(database, kAllGoodsStatement, -1, &statement, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "bench_win_fill: %s\n", sqlite3_errmsg(database));
         sqlite3_close(database);
         return 0;

@@ -27,6 +27,7 @@
 
 #include "app/CZolvandDlg.h"
 #include "app/Resources.h"
+#include "app/ShopStatements.h"
 #include "bench/BenchTiming.h"
 #include "bench/support/CScaleShop.h"
 #include "bench/support/FreshShopCopy.h"
@@ -54,8 +55,6 @@ const int kConvertCatalogue = 20000;
 const int kConvertChosen = 1000;
 const int kConvertRuns = 31;
 const char kConverted[] = "Выбранные вами товары превращены в услуги";
-const char kAllGoods[] =
-    "SELECT id, name FROM goods WHERE is_deleted=0 AND good_type=0 ORDER BY name";
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -101,7 +100,7 @@ double BareStatement(const std::string& folder) {
     std::string error;
     std::unique_ptr<CAbstractRecordset> rows;
     if (!database.Open(folder + "/shop.db", "", "", error) ||
-        !database.OpenRecordset(kAllGoods, error, rows)) {
+        !database.OpenRecordset(kAllGoodsStatement, error, rows)) {
         std::fprintf(stderr, "bench_wx: %s\n", error.c_str());
         return 0;
     }
