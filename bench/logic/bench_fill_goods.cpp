@@ -48,6 +48,10 @@ long long ReadAllGoods(CAbstractDatabase& database) {
         checksum += recordset->GetInt(0);
         checksum += static_cast<long long>(recordset->GetString(1).size());
     }
+    if (recordset->IsReadFailed(error)) {
+        std::fprintf(stderr, "bare read failed: %s\n", error.c_str());
+        return -1;
+    }
     recordset->Close();
     return checksum;
 }

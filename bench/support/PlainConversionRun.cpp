@@ -17,12 +17,14 @@ bool QueryFirstValue(sqlite3* database, const std::string& sql, std::string& val
         return false;
     }
     value.clear();
-    if (sqlite3_step(statement) == SQLITE_ROW) {
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(statement, 0);
         value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
     sqlite3_finalize(statement);
-    return true;
+    // A failed step is no empty answer.
+    return stepped == SQLITE_ROW || stepped == SQLITE_DONE;
 }
 
 bool Exec(sqlite3* database, const std::string& sql) {

@@ -54,12 +54,18 @@ double BareStatement(const std::string& folder) {
     }
     long sum = 0;
     std::size_t bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         sum += sqlite3_column_int(statement, 0);
         const unsigned char* name = sqlite3_column_text(statement, 1);
         bytes += std::string(reinterpret_cast<const char*>(name)).size();
     }
     sqlite3_finalize(statement);
+    if (result != SQLITE_DONE) {
+        std::fprintf(stderr, "bench_win_fill: %s\n", sqlite3_errmsg(database));
+        sqlite3_close(database);
+        return 0;
+    }
     sqlite3_close(database);
     double seconds = Seconds(start, Clock::now());
     if (sum == 0 || bytes == 0) {

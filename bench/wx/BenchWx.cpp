@@ -110,6 +110,10 @@ double BareStatement(const std::string& folder) {
         sum += rows->GetInt(0);
         bytes += rows->GetString(1).size();
     }
+    if (rows->IsReadFailed(error)) {
+        std::fprintf(stderr, "bench_wx: %s\n", error.c_str());
+        return 0;
+    }
     rows->Close();
     double seconds = Seconds(start, Clock::now());
     if (sum == 0 || bytes == 0) {
